@@ -1,0 +1,23 @@
+// Frames: the background with every lit segment over it, made off screen and
+// then shown whole.
+#pragma once
+
+#include "display/segment_table.h"
+
+struct SDL_Surface;
+
+// Both 320x240 in the screen's pixel format; made by load_scene, released by
+// free_scene. The background has no colour key: copying it covers everything.
+extern SDL_Surface *work_surface;
+extern SDL_Surface *background;
+
+constexpr int screen_width = 320;
+constexpr int screen_height = 240;
+constexpr int screen_depth_bits = 16;
+
+// Draws the background, then every lit segment of the table in index order.
+// Called on the main thread once per frame, always followed by present_frame.
+void compose_frame(SDL_Surface *destination, SDL_Surface *background_picture, Segment *table);
+
+// Copies work_surface to the screen and refreshes the whole screen.
+void present_frame(SDL_Surface *screen);

@@ -1,0 +1,246 @@
+// The screen layout of all 106 segments, and the loading of the scene.
+#include "display/layout.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/image_set_xpm.h"
+#include "display/frame.h"
+#include "display/segment_groups.h"
+
+SDL_Surface *ImageSet[picture_count];
+
+static_assert(image_count == picture_count, "one built-in picture per ImageSet entry");
+
+const PictureSize picture_sizes[picture_count] = {
+    {8, 6}, {11, 7}, {13, 8}, {17, 11}, {25, 15}, {32, 19}, {42, 26},  // 0..6 cars, traffic rows 0..6
+    {50, 30},                                                         // 7 the player's car
+    {8, 3}, {3, 8},                                                   // 8, 9 digit bars
+    {41, 26},                                                         // 10 $50 sign
+    {128, 16}, {128, 16}, {128, 16}, {128, 16},                       // 11..14 banners
+    {80, 15},                                                         // 15 credit banner
+    {2, 2}, {8, 8}, {12, 10}, {15, 12}, {23, 19}, {36, 27}, {47, 34}, // 16..22 left edge
+    {2, 2}, {8, 8}, {12, 10}, {15, 12}, {23, 19}, {36, 27}, {47, 34}, // 23..29 right edge
+    {4, 4}, {12, 12}, {16, 16}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, // 30..36 pumps
+    {2, 15},                                                          // 37 fuel bar
+    {4, 3}, {6, 5}, {10, 9}, {14, 13}, {22, 20}, {30, 27}, {38, 34},  // 38..44 cash signs
+    {128, 16}, {128, 16},                                             // 45, 46 CASH, REFUELING
+};
+
+namespace {
+constexpr int player_car_picture = 7;
+constexpr int spare_car_picture = 5;  // the row-5 traffic car
+constexpr int horizontal_bar_picture = 8;
+constexpr int vertical_bar_picture = 9;
+constexpr int bonus_sign_picture = 10;
+constexpr int road_centre_x = 160;
+
+// The oncoming cars: the centre lane centred on the road, the side lanes a
+// car's width and a little more to either side, rows spreading downwards.
+constexpr int traffic_x(int lane, int row) {
+    const int width = picture_sizes[row].width;
+    return road_centre_x + (lane - 1) * (width + row + 2) - width / 2;
+}
+constexpr int traffic_y(int row) { return 2 * row * row + 4 * row + 81; }
+
+constexpr int player_slot_x(int slot) { return 3 + slot * (picture_sizes[player_car_picture].width + 16); }
+constexpr int player_slot_y = 208;
+
+constexpr int spare_car_x(int car) { return 1 + car * (picture_sizes[spare_car_picture].width + 2); }
+constexpr int spare_car_y = 3;
+
+// Seven-segment digits, 18 pixels apart: bars w x h laid around a 2-pixel gap.
+constexpr int bar_length = picture_sizes[horizontal_bar_picture].width;
+constexpr int bar_thickness = picture_sizes[horizontal_bar_picture].height;
+constexpr int digit_pitch = bar_length + 2 * bar_thickness + 4;
+constexpr int digit_bar_x(int digit, int place) {
+    const int left = digit_pitch * digit;
+    if (place <= 2) return 121 + left;  // top, middle, bottom
+    if (place <= 4) return 119 + left;  // upper and lower left
+    return 120 + bar_length + left;     // upper and lower right
+}
+constexpr int digit_bar_y(int place) {
+    switch (place) {
+    case 0: return 2;
+    case 1: return bar_length + 3;
+    case 2: return 2 * bar_length + 4;
+    case 3: case 5: return 4;
+    default: return bar_length + 5;
+    }
+}
+
+constexpr int bonus_sign_x = 319 - picture_sizes[bonus_sign_picture].width;
+
+constexpr int fuel_bar_x(int bar) { return 240 + 5 * bar; }
+constexpr int fuel_bar_y = 5;
+}  // namespace
+
+const SegmentLayout segment_layout[segment_count] = {
+    {0, traffic_x(0, 0), traffic_y(0)},  // 0 traffic_grid lane 0, row 0
+    {0, traffic_x(1, 0), traffic_y(0)},  // 1 traffic_grid lane 1, row 0
+    {0, traffic_x(2, 0), traffic_y(0)},  // 2 traffic_grid lane 2, row 0
+    {1, traffic_x(0, 1), traffic_y(1)},  // 3 traffic_grid lane 0, row 1
+    {1, traffic_x(1, 1), traffic_y(1)},  // 4 traffic_grid lane 1, row 1
+    {1, traffic_x(2, 1), traffic_y(1)},  // 5 traffic_grid lane 2, row 1
+    {2, traffic_x(0, 2), traffic_y(2)},  // 6 traffic_grid lane 0, row 2
+    {2, traffic_x(1, 2), traffic_y(2)},  // 7 traffic_grid lane 1, row 2
+    {2, traffic_x(2, 2), traffic_y(2)},  // 8 traffic_grid lane 2, row 2
+    {3, traffic_x(0, 3), traffic_y(3)},  // 9 traffic_grid lane 0, row 3
+    {3, traffic_x(1, 3), traffic_y(3)},  // 10 traffic_grid lane 1, row 3
+    {3, traffic_x(2, 3), traffic_y(3)},  // 11 traffic_grid lane 2, row 3
+    {4, traffic_x(0, 4), traffic_y(4)},  // 12 traffic_grid lane 0, row 4
+    {4, traffic_x(1, 4), traffic_y(4)},  // 13 traffic_grid lane 1, row 4
+    {4, traffic_x(2, 4), traffic_y(4)},  // 14 traffic_grid lane 2, row 4
+    {5, traffic_x(0, 5), traffic_y(5)},  // 15 traffic_grid lane 0, row 5
+    {5, traffic_x(1, 5), traffic_y(5)},  // 16 traffic_grid lane 1, row 5
+    {5, traffic_x(2, 5), traffic_y(5)},  // 17 traffic_grid lane 2, row 5
+    {6, traffic_x(0, 6), traffic_y(6)},  // 18 traffic_grid lane 0, row 6
+    {6, traffic_x(1, 6), traffic_y(6)},  // 19 traffic_grid lane 1, row 6
+    {6, traffic_x(2, 6), traffic_y(6)},  // 20 traffic_grid lane 2, row 6
+    {player_car_picture, player_slot_x(0), player_slot_y},  // 21 player_slots[0]
+    {player_car_picture, player_slot_x(1), player_slot_y},  // 22 player_slots[1]
+    {player_car_picture, player_slot_x(2), player_slot_y},  // 23 player_slots[2]
+    {player_car_picture, player_slot_x(3), player_slot_y},  // 24 player_slots[3]
+    {player_car_picture, player_slot_x(4), player_slot_y},  // 25 player_slots[4]
+    {spare_car_picture, spare_car_x(0), spare_car_y},  // 26 spare_cars[0]
+    {spare_car_picture, spare_car_x(1), spare_car_y},  // 27 spare_cars[1]
+    {spare_car_picture, spare_car_x(2), spare_car_y},  // 28 spare_cars[2]
+    {horizontal_bar_picture, digit_bar_x(0, 0), digit_bar_y(0)},  // 29 score_digits[0], top bar
+    {horizontal_bar_picture, digit_bar_x(0, 1), digit_bar_y(1)},  // 30 score_digits[0], middle bar
+    {horizontal_bar_picture, digit_bar_x(0, 2), digit_bar_y(2)},  // 31 score_digits[0], bottom bar
+    {vertical_bar_picture, digit_bar_x(0, 3), digit_bar_y(3)},  // 32 score_digits[0], upper left bar
+    {vertical_bar_picture, digit_bar_x(0, 4), digit_bar_y(4)},  // 33 score_digits[0], lower left bar
+    {vertical_bar_picture, digit_bar_x(0, 5), digit_bar_y(5)},  // 34 score_digits[0], upper right bar
+    {vertical_bar_picture, digit_bar_x(0, 6), digit_bar_y(6)},  // 35 score_digits[0], lower right bar
+    {horizontal_bar_picture, digit_bar_x(1, 0), digit_bar_y(0)},  // 36 score_digits[1], top bar
+    {horizontal_bar_picture, digit_bar_x(1, 1), digit_bar_y(1)},  // 37 score_digits[1], middle bar
+    {horizontal_bar_picture, digit_bar_x(1, 2), digit_bar_y(2)},  // 38 score_digits[1], bottom bar
+    {vertical_bar_picture, digit_bar_x(1, 3), digit_bar_y(3)},  // 39 score_digits[1], upper left bar
+    {vertical_bar_picture, digit_bar_x(1, 4), digit_bar_y(4)},  // 40 score_digits[1], lower left bar
+    {vertical_bar_picture, digit_bar_x(1, 5), digit_bar_y(5)},  // 41 score_digits[1], upper right bar
+    {vertical_bar_picture, digit_bar_x(1, 6), digit_bar_y(6)},  // 42 score_digits[1], lower right bar
+    {horizontal_bar_picture, digit_bar_x(2, 0), digit_bar_y(0)},  // 43 score_digits[2], top bar
+    {horizontal_bar_picture, digit_bar_x(2, 1), digit_bar_y(1)},  // 44 score_digits[2], middle bar
+    {horizontal_bar_picture, digit_bar_x(2, 2), digit_bar_y(2)},  // 45 score_digits[2], bottom bar
+    {vertical_bar_picture, digit_bar_x(2, 3), digit_bar_y(3)},  // 46 score_digits[2], upper left bar
+    {vertical_bar_picture, digit_bar_x(2, 4), digit_bar_y(4)},  // 47 score_digits[2], lower left bar
+    {vertical_bar_picture, digit_bar_x(2, 5), digit_bar_y(5)},  // 48 score_digits[2], upper right bar
+    {vertical_bar_picture, digit_bar_x(2, 6), digit_bar_y(6)},  // 49 score_digits[2], lower right bar
+    {horizontal_bar_picture, digit_bar_x(3, 0), digit_bar_y(0)},  // 50 score_digits[3], top bar
+    {horizontal_bar_picture, digit_bar_x(3, 1), digit_bar_y(1)},  // 51 score_digits[3], middle bar
+    {horizontal_bar_picture, digit_bar_x(3, 2), digit_bar_y(2)},  // 52 score_digits[3], bottom bar
+    {vertical_bar_picture, digit_bar_x(3, 3), digit_bar_y(3)},  // 53 score_digits[3], upper left bar
+    {vertical_bar_picture, digit_bar_x(3, 4), digit_bar_y(4)},  // 54 score_digits[3], lower left bar
+    {vertical_bar_picture, digit_bar_x(3, 5), digit_bar_y(5)},  // 55 score_digits[3], upper right bar
+    {vertical_bar_picture, digit_bar_x(3, 6), digit_bar_y(6)},  // 56 score_digits[3], lower right bar
+    {horizontal_bar_picture, digit_bar_x(4, 0), digit_bar_y(0)},  // 57 score_digits[4], top bar
+    {horizontal_bar_picture, digit_bar_x(4, 1), digit_bar_y(1)},  // 58 score_digits[4], middle bar
+    {horizontal_bar_picture, digit_bar_x(4, 2), digit_bar_y(2)},  // 59 score_digits[4], bottom bar
+    {vertical_bar_picture, digit_bar_x(4, 3), digit_bar_y(3)},  // 60 score_digits[4], upper left bar
+    {vertical_bar_picture, digit_bar_x(4, 4), digit_bar_y(4)},  // 61 score_digits[4], lower left bar
+    {vertical_bar_picture, digit_bar_x(4, 5), digit_bar_y(5)},  // 62 score_digits[4], upper right bar
+    {vertical_bar_picture, digit_bar_x(4, 6), digit_bar_y(6)},  // 63 score_digits[4], lower right bar
+    {10, bonus_sign_x, 0},  // 64 bonus_sign
+    {11, 96, 25},  // 65 banner_push_start
+    {12, 96, 64},  // 66 banner_game_over
+    {13, 96, 51},  // 67 banner_crash
+    {14, 96, 38},  // 68 banner_out_of_fuel
+    {15, 240, 70},  // 69 credit_banner
+    {16, 141, 84},  // 70 left_edge[0]
+    {17, 132, 87},  // 71 left_edge[1]
+    {18, 119, 96},  // 72 left_edge[2]
+    {19, 104, 107},  // 73 left_edge[3]
+    {20, 82, 119},  // 74 left_edge[4]
+    {21, 49, 139},  // 75 left_edge[5]
+    {22, 8, 167},  // 76 left_edge[6]
+    {23, 177, 84},  // 77 right_edge[0]
+    {24, 180, 87},  // 78 right_edge[1]
+    {25, 188, 96},  // 79 right_edge[2]
+    {26, 200, 107},  // 80 right_edge[3]
+    {27, 214, 119},  // 81 right_edge[4]
+    {28, 235, 139},  // 82 right_edge[5]
+    {29, 265, 167},  // 83 right_edge[6]
+    {30, 179, 80},  // 84 pump_track[0]
+    {31, 181, 77},  // 85 pump_track[1]
+    {32, 190, 80},  // 86 pump_track[2]
+    {33, 202, 83},  // 87 pump_track[3]
+    {34, 220, 90},  // 88 pump_track[4]
+    {35, 244, 103},  // 89 pump_track[5]
+    {36, 277, 126},  // 90 pump_track[6]
+    {32, 220, 4},  // 91 fuel_icon, the row-2 pump again
+    {37, fuel_bar_x(0), fuel_bar_y},  // 92 fuel_bars[0]
+    {37, fuel_bar_x(1), fuel_bar_y},  // 93 fuel_bars[1]
+    {37, fuel_bar_x(2), fuel_bar_y},  // 94 fuel_bars[2]
+    {37, fuel_bar_x(3), fuel_bar_y},  // 95 fuel_bars[3]
+    {37, fuel_bar_x(4), fuel_bar_y},  // 96 fuel_bars[4]
+    {38, 135, 82},  // 97 cash_track[0]
+    {39, 127, 85},  // 98 cash_track[1]
+    {40, 112, 90},  // 99 cash_track[2]
+    {41, 95, 95},  // 100 cash_track[3]
+    {42, 70, 104},  // 101 cash_track[4]
+    {43, 39, 118},  // 102 cash_track[5]
+    {44, 0, 139},  // 103 cash_track[6]
+    {45, 0, 40},  // 104 banner_cash
+    {46, 200, 40},  // 105 banner_refueling
+};
+
+namespace {
+[[noreturn]] void stop_start_up(const char *what, int index) {
+    std::fprintf(stderr, "ERROR: Could not load %s %d: %s\n", what, index, SDL_GetError());
+    std::exit(1);
+}
+
+// Reads one built-in XPM picture and converts it to the screen's format;
+// only the converted surface is kept.
+SDL_Surface *load_picture(const char *const *xpm, const char *what, int index) {
+    // SDL_image only reads the strings; its 1.2 interface just isn't const.
+    SDL_Surface *read = IMG_ReadXPMFromArray(const_cast<char **>(xpm));
+    if (read == nullptr) stop_start_up(what, index);
+    SDL_Surface *converted = SDL_DisplayFormat(read);
+    SDL_FreeSurface(read);
+    if (converted == nullptr) stop_start_up(what, index);
+    return converted;
+}
+}  // namespace
+
+void load_scene() { load_scene_from(background_xpm, image_xpm); }
+
+void load_scene_from(const char *const *background_picture, const char *const *const images[picture_count]) {
+    SDL_Surface *made = SDL_CreateRGBSurface(0, screen_width, screen_height, screen_depth_bits, 0, 0, 0, 0);
+    if (made == nullptr) stop_start_up("work surface", 0);
+    work_surface = SDL_DisplayFormat(made);
+    SDL_FreeSurface(made);
+    if (work_surface == nullptr) stop_start_up("work surface", 0);
+
+    background = load_picture(background_picture, "background picture", 0);
+    for (int i = 0; i < picture_count; ++i) ImageSet[i] = load_picture(images[i], "segment picture", i);
+
+    for (int i = 0; i < segment_count; ++i) {
+        SegmentTable[i].image = ImageSet[segment_layout[i].picture];
+        SegmentTable[i].x = segment_layout[i].x;
+        SegmentTable[i].y = segment_layout[i].y;
+        SegmentTable[i].lit = 0;
+    }
+    link_segment_groups();
+    light_all(spare_cars, spare_car_count);
+
+    // Magenta is transparent; the key is compared on the converted 16-bit
+    // value, so any colour that maps to the same value is transparent too.
+    for (Segment &segment : SegmentTable) {
+        const Uint32 magenta = SDL_MapRGB(segment.image->format, 255, 0, 255);
+        SDL_SetColorKey(segment.image, SDL_SRCCOLORKEY, magenta);
+    }
+}
+
+void free_scene() {
+    for (SDL_Surface *&picture : ImageSet) {
+        if (picture == nullptr) continue;
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    SDL_FreeSurface(background);
+    SDL_FreeSurface(work_surface);
+}

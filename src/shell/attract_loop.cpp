@@ -1,0 +1,46 @@
+// The title screen's loop: a 150 ms tick, started after the first frame.
+#include "display/frame.h"
+#include "game/attract.h"
+#include "game/road.h"
+#include "shell/event_loop.h"
+#include "shell/interactive_loops.h"
+#include "shell/platform.h"
+
+namespace {
+constexpr Uint32 attract_tick_period_ms = 150;
+
+struct AttractLoop {
+    AttractMode attract;
+    SDL_Surface *screen;
+};
+
+bool attract_loop_has_ended(void *data) { return attract_has_ended(static_cast<AttractLoop *>(data)->attract); }
+
+void attract_tick_step(void *data) {
+    AttractLoop &loop = *static_cast<AttractLoop *>(data);
+    attract_blink_and_score(loop.attract);
+    // Composed before the stripes move: each frame shows them as they stood
+    // before this tick's advance.
+    compose_frame(work_surface, background, SegmentTable);
+    advance_edges();
+    present_frame(loop.screen);
+}
+
+void attract_button_step(void *data, int button) {
+    attract_button(static_cast<AttractLoop *>(data)->attract, button);
+}
+}  // namespace
+
+int run_attract(SDL_Surface *screen) {
+    // A closed window has already ended the game; the title quits at once.
+    if (platform_quit_requested()) return quit_program;
+    set_up_attract();
+    compose_frame(work_surface, background, SegmentTable);
+    present_frame(screen);
+    const SDL_TimerID timer = start_tick_timer(attract_tick_period_ms);
+    AttractLoop loop = {{}, screen};
+    start_attract(loop.attract);
+    const LoopSteps steps = {&loop, attract_loop_has_ended, attract_tick_step, attract_button_step, 0};
+    run_event_loop(timer, steps);
+    return loop.attract.result;
+}

@@ -1,0 +1,29 @@
+// The one event loop behind the title screen and the game: a periodic tick
+// timer, a blocking wait, and the dispatch of ticks and buttons.
+#pragma once
+
+#include <SDL.h>
+
+// A TickEvent is an SDL_USEREVENT with code 0 and no data.
+constexpr Uint8 tick_event_type = SDL_USEREVENT;
+
+// Runs on SDL's timer thread: pushes one TickEvent and asks to be called again
+// after the same interval. It touches no program state.
+Uint32 tick_callback(Uint32 interval_ms, void *parameter);
+
+// Main thread: starts a periodic timer that calls tick_callback.
+SDL_TimerID start_tick_timer(Uint32 period_ms);
+
+// What one interactive loop does; `loop_data` is handed to every step.
+struct LoopSteps {
+    void *loop_data;
+    bool (*has_ended)(void *loop_data);
+    void (*tick_step)(void *loop_data);
+    void (*button_step)(void *loop_data, int button);
+    Uint32 sleep_after_button_ms;  // 0: no sleep
+};
+
+// Main thread: waits for events until the loop's end condition holds when an
+// event arrives (that event is dropped) or a wait fails, then removes `timer`.
+// Nothing is drained from the queue before or after.
+void run_event_loop(SDL_TimerID timer, const LoopSteps &steps);

@@ -1,0 +1,45 @@
+// One game's loop: a 40 ms tick, and a short sleep after every button.
+#include <cstdlib>
+#include <ctime>
+
+#include "display/frame.h"
+#include "game/game.h"
+#include "shell/event_loop.h"
+#include "shell/interactive_loops.h"
+
+namespace {
+constexpr Uint32 game_tick_period_ms = 40;
+// Takes a burst of presses at most one every 20 ms.
+constexpr Uint32 sleep_after_button_ms = 20;
+
+struct GameLoop {
+    GameContext game;
+    SDL_Surface *screen;
+};
+
+bool game_loop_has_ended(void *data) { return game_has_ended(static_cast<GameLoop *>(data)->game); }
+
+void game_tick_step(void *data) {
+    GameLoop &loop = *static_cast<GameLoop *>(data);
+    // The frame shows what the previous tick and the buttons since left.
+    compose_frame(work_surface, background, SegmentTable);
+    present_frame(loop.screen);
+    game_tick(loop.game);
+}
+
+void game_button_step(void *data, int button) { game_button(static_cast<GameLoop *>(data)->game, button); }
+}  // namespace
+
+int run_game(SDL_Surface *screen) {
+    GameLoop loop = {};
+    loop.screen = screen;
+    // Games started within the same second draw the same road.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    clear_all(SegmentTable, segment_count);
+    loop.game.tick_timer = start_tick_timer(game_tick_period_ms);
+    set_up_game(loop.game);
+    // Nothing is drawn before the first tick: the title's last frame stays.
+    const LoopSteps steps = {&loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms};
+    run_event_loop(loop.game.tick_timer, steps);
+    return loop.game.state;
+}

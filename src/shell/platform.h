@@ -1,0 +1,22 @@
+// What the program needs of the machine it runs on. One binding per machine,
+// chosen when the program is built: platform_handheld.cpp or
+// platform_desktop.cpp.
+#pragma once
+
+#include <SDL.h>
+
+constexpr int no_button = -1;
+
+// Before SDL_Init: settings SDL reads when it starts.
+void platform_before_video();
+// After the video mode is set: window title and the like.
+void platform_after_video();
+// The handheld button number (0 to 18) that this event presses, or
+// no_button. Called by the event loop for every event that is not a tick.
+int platform_button_down(const SDL_Event &event);
+// True once the user asked the program to end outside the game's own buttons
+// (a closed window); the title screen then quits at once.
+bool platform_quit_requested();
+// At the very end: hand the machine back to whatever started the game.
+// Returns only if that is impossible.
+void platform_hand_back();

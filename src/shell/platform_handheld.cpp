@@ -1,0 +1,32 @@
+// The GP2X handheld: joystick 0 is the button pad, and on quitting the
+// launcher menu replaces the game.
+#include "shell/platform.h"
+
+#include <unistd.h>
+
+namespace {
+const char launcher_directory[] = "/usr/gp2x";
+const char launcher_program[] = "/usr/gp2x/gp2xmenu";
+}  // namespace
+
+void platform_before_video() {}
+
+void platform_after_video() {}
+
+int platform_button_down(const SDL_Event &event) {
+    // The pad's numbers are the game's numbers. Everything else, the quit
+    // event that a signal queues included, is ignored.
+    if (event.type != SDL_JOYBUTTONDOWN) return no_button;
+    return event.jbutton.button;
+}
+
+bool platform_quit_requested() { return false; }
+
+void platform_hand_back() {
+    // The device has no menu of its own while the game runs: the launcher must
+    // take over this process. If the directory change fails, the exec still
+    // runs from an absolute path, so its result is not looked at.
+    if (chdir(launcher_directory) != 0) {
+    }
+    execl(launcher_program, launcher_program, static_cast<char *>(nullptr));
+}

@@ -1,0 +1,46 @@
+// Start-up, the alternation of title screen and games, and shutdown.
+//
+// Threads: everything here and in the loops runs on the main thread, which
+// owns all game and display state. SDL's timer thread only pushes ticks
+// (tick_callback); SDL's audio thread only mixes the current clip
+// (mix_callback), which the main thread changes under the audio lock.
+#include "shell/program.h"
+
+#include <cstdio>
+
+#include "display/layout.h"
+#include "game/attract.h"
+#include "shell/interactive_loops.h"
+#include "shell/platform.h"
+#include "shell/start_up.h"
+#include "sound/clip_player.h"
+
+namespace {
+constexpr Uint32 splash_duration_ms = 2000;
+}
+
+int run_program() {
+    SDL_Surface *screen = start_video();
+    if (!open_audio()) {
+        // Nothing is loaded yet and no device is open: straight to the launcher.
+        std::puts("ERROR: Unable to initialize audio system.");
+        platform_hand_back();
+        return 0;
+    }
+    SDL_PauseAudio(1);
+    load_scene();
+    show_splash(screen, splash_duration_ms);
+
+    // Only the title screen can end the program; a game always returns to it.
+    for (;;) {
+        const int choice = run_attract(screen);
+        if (choice == quit_program) break;
+        if (choice == start_game) run_game(screen);
+    }
+
+    free_scene();
+    close_audio();
+    platform_hand_back();
+    // The launcher could not take over: the normal exit runs SDL_Quit.
+    return 0;
+}

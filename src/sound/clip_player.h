@@ -1,0 +1,36 @@
+// The single-voice player of the built-in clips, and the volume setting.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// A built-in PCM clip: signed 16-bit little-endian mono samples at 44100 Hz.
+struct Clip {
+    const uint8_t *data;
+    uint32_t length;  // in bytes
+};
+
+// Shared with SDL's audio thread: the clip fields change only under the audio
+// lock; the volume is read once per buffer without it.
+struct ClipPlayer {
+    const uint8_t *clip_data;
+    uint32_t clip_length;
+    uint32_t clip_position;
+    std::atomic<int> volume_divisor;  // 1, 2, 4 ... 128; never 0
+};
+
+extern ClipPlayer clip_player;
+
+// Main thread, once at start-up: true when the sound device is open (paused).
+bool open_audio();
+// Main thread, at shutdown: pauses, then closes the device.
+void close_audio();
+// Main thread: cuts off the playing clip and starts this one from its start.
+// A null start or a length of 0 only silences.
+void play_clip(const uint8_t *start, uint32_t length);
+inline void play_clip(const Clip &clip) { play_clip(clip.data, clip.length); }
+// Main thread: one volume step louder or quieter, stopping at the ends.
+void volume_up();
+void volume_down();
+// SDL's audio thread, once per buffer while the device is unpaused.
+void mix_callback(void *user_data, uint8_t *buffer, int length);
