@@ -2,6 +2,7 @@
 // mono, 44100 Hz. Written by tools/make_clips; change the generator, not this.
 #include "sound/clips.h"
 
+// clang-format off
 namespace {
 
 // 4410 samples, 100 ms: 1500 Hz with an equally strong 3000 Hz overtone,
@@ -802,6 +803,7 @@ const uint8_t tick_bytes[632] = {
 };
 
 }  // namespace
+// clang-format on
 
 const Clip tone_clip = {tone_bytes, sizeof tone_bytes};
 const Clip tick_clip = {tick_bytes, sizeof tick_bytes};

@@ -122,6 +122,7 @@ std::string clip_source(const SampleBuffer &tone, const SampleBuffer &tick) {
         "// mono, 44100 Hz. Written by tools/make_clips; change the generator, not this.\n"
         "#include \"sound/clips.h\"\n"
         "\n"
+        "// clang-format off\n"
         "namespace {\n"
         "\n"
         "// 4410 samples, 100 ms: 1500 Hz with an equally strong 3000 Hz overtone,\n"
@@ -134,6 +135,7 @@ std::string clip_source(const SampleBuffer &tone, const SampleBuffer &tick) {
     text +=
         "\n"
         "}  // namespace\n"
+        "// clang-format on\n"
         "\n"
         "const Clip tone_clip = {tone_bytes, sizeof tone_bytes};\n"
         "const Clip tick_clip = {tick_bytes, sizeof tick_bytes};\n";
