@@ -1,0 +1,142 @@
+// The clip player on a real SDL sound device: SDL's disk driver runs the audio
+// thread and writes what it plays to a file, and a missing driver makes the
+// start-up failure line.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sound/clip_player.h"
+#include "sound/clips.h"
+#include "test_support.h"
+
+namespace {
+
+// The tone plays for 33 buffers of 128 samples before the player stops it.
+constexpr size_t tone_samples_played = size_t{33} * 128;
+// Far beyond the 100 ms the tone takes, for a slow or busy machine: a limit
+// against hanging, not a measure of speed.
+constexpr auto device_wait_limit = std::chrono::seconds(30);
+// On its way to the file SDL converts each sample through floating point,
+// which may move it by one step.
+constexpr int conversion_steps = 2;
+
+std::vector<int16_t> read_samples(const std::string &path) {
+    std::vector<int16_t> samples;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return samples;
+    uint8_t pair[2];
+    while (std::fread(pair, 1, sizeof pair, file) == sizeof pair) {
+        samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(pair[0] | pair[1] << 8)));
+    }
+    std::fclose(file);
+    return samples;
+}
+
+int tone_sample(size_t n) {
+    return static_cast<int16_t>(
+        static_cast<uint16_t>(tone_clip.data[2 * n] | tone_clip.data[2 * n + 1] << 8));
+}
+
+// Waits, sleeping, until the audio thread has paused the device at the end of
+// a clip; false if it never does.
+bool wait_until_paused() {
+    const auto deadline = std::chrono::steady_clock::now() + device_wait_limit;
+    while (SDL_GetAudioStatus() != SDL_AUDIO_PAUSED) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Each test chooses SDL's audio driver for itself before SDL starts, and
+// leaves SDL shut down and the player reset.
+class AudioDeviceTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        forget_clips_started();
+        clip_player.volume_divisor.store(1);
+        capture_path_ =
+            ::testing::TempDir() + "lcdrive_audio_device_test_" + std::to_string(getpid()) + ".raw";
+        std::remove(capture_path_.c_str());
+    }
+    void TearDown() override {
+        SDL_Quit();
+        std::remove(capture_path_.c_str());
+        forget_clips_started();
+    }
+
+    void start_sdl_with_audio_driver(const char *driver) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        setenv("SDL_DISKAUDIOFILE", capture_path_.c_str(), 1);
+        // As at start-up: SDL is running already when open_audio brings up its
+        // audio subsystem.
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+    }
+
+    std::string capture_path_;
+};
+
+TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItself) {
+    start_sdl_with_audio_driver("disk");
+    ASSERT_TRUE(open_audio());
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "the device opens paused";
+
+    play_clip(tone_clip);
+    ASSERT_TRUE(wait_until_paused()) << "the audio thread never ended the tone";
+    SDL_LockAudio();
+    const uint32_t position_after_end = clip_player.clip_position;
+    SDL_UnlockAudio();
+    EXPECT_EQ(position_after_end, 0u);
+    close_audio();
+
+    // The disk driver writes the device's own format, 16-bit stereo here: the
+    // mono tone lands on both channels. Silence may come before and after.
+    const std::vector<int16_t> captured = read_samples(capture_path_);
+    ASSERT_EQ(captured.size() % 2, 0u);
+    std::vector<int> left;
+    for (size_t i = 0; i < captured.size(); i += 2) {
+        ASSERT_EQ(captured[i], captured[i + 1]) << "frame " << i / 2 << " is not the same on both channels";
+        left.push_back(captured[i]);
+    }
+    size_t start = 0;
+    while (start < left.size() && left[start] == 0) ++start;
+    ASSERT_GE(left.size(), start + tone_samples_played) << "the tone did not reach the device whole";
+    for (size_t n = 0; n < tone_samples_played; ++n) {
+        ASSERT_NEAR(left[start + n], tone_sample(n), conversion_steps) << "tone sample " << n;
+    }
+    for (size_t i = start + tone_samples_played; i < left.size(); ++i) {
+        ASSERT_EQ(left[i], 0) << "sound after the tone ended, frame " << i;
+    }
+}
+
+TEST_F(AudioDeviceTest, NoClipPausesThePlayingDeviceAtOnce) {
+    start_sdl_with_audio_driver("disk");
+    ASSERT_TRUE(open_audio());
+    play_clip(tone_clip);
+    play_clip(nullptr, 0);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    SDL_LockAudio();
+    const uint8_t *data_after_silencing = clip_player.clip_data;
+    SDL_UnlockAudio();
+    EXPECT_EQ(data_after_silencing, tone_clip.data);
+    close_audio();
+}
+
+TEST_F(AudioDeviceTest, MissingDriverFailsWithTheStartUpLine) {
+    start_sdl_with_audio_driver("nonexistent");
+    ::testing::internal::CaptureStdout();
+    const bool opened = open_audio();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(printed, "ERROR: Unable to initialize audio system.\n");
+}
+
+}  // namespace
