@@ -1,57 +1,162 @@
-// A desktop Linux machine: the keyboard stands in for the handheld's pad, the
-// window can be closed, and there is no launcher to hand back to.
+// A desktop Linux machine: the keyboard and a gamepad stand in for the
+// handheld's pad, the window is scaled up sharply and can be closed, and there
+// is no launcher to hand back to.
 #include "shell/platform.h"
+
+#include <cstdlib>
 
 #include "game/buttons.h"
 
 namespace {
 bool window_closed = false;
 
-// Key-down only, and SDL 1.2 sends no key repeats unless asked, so one press
-// is one step.
+// Settings that sdl12-compat reads when SDL starts. The user's own values,
+// set before start-up, win.
+struct StartUpSetting {
+    const char *name;
+    const char *value;
+};
+const StartUpSetting start_up_settings[] = {
+    {"SDL12COMPAT_WINDOW_SCALING", "3"},        // a 960x720 window for the 320x240 screen
+    {"SDL12COMPAT_SCALE_METHOD", "nearest"},    // sharp pixels, as on the LCD
+    {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1"},  // pads in the standard layout below
+};
+
+const char window_title[] = "lcdrive";
+
+// Key-down only; key repeat is switched off after start-up, so one press is
+// one step.
 struct KeyBinding {
     SDLKey key;
     int button;
 };
 const KeyBinding key_bindings[] = {
-    {SDLK_LEFT, button_left},          // steer left
-    {SDLK_a, button_left},
-    {SDLK_RIGHT, button_right},        // steer right
-    {SDLK_d, button_right},
-    {SDLK_RETURN, button_start},       // start a game
-    {SDLK_KP_ENTER, button_start},
-    {SDLK_SPACE, button_start},
-    {SDLK_ESCAPE, button_quit},        // quit from the title, abandon a game
-    {SDLK_q, button_select},           // quit from the title
-    {SDLK_PLUS, button_volume_up},     // louder
-    {SDLK_EQUALS, button_volume_up},
-    {SDLK_KP_PLUS, button_volume_up},
-    {SDLK_MINUS, button_volume_down},  // quieter
-    {SDLK_KP_MINUS, button_volume_down},
+    {SDLK_LEFT, button_left},             // Left arrow: steer left
+    {SDLK_a, button_left},                // A: steer left
+    {SDLK_RIGHT, button_right},           // Right arrow: steer right
+    {SDLK_d, button_right},               // D: steer right
+    {SDLK_RETURN, button_start},          // Enter: start a game
+    {SDLK_KP_ENTER, button_start},        // keypad Enter: start a game
+    {SDLK_SPACE, button_start},           // Space: start a game
+    {SDLK_ESCAPE, button_quit},           // Escape: quit from the title, abandon a game
+    {SDLK_q, button_select},              // Q: quit from the title
+    {SDLK_PLUS, button_volume_up},        // +: louder
+    {SDLK_EQUALS, button_volume_up},      // = (+ without shift): louder
+    {SDLK_KP_PLUS, button_volume_up},     // keypad +: louder
+    {SDLK_MINUS, button_volume_down},     // -: quieter
+    {SDLK_KP_MINUS, button_volume_down},  // keypad -: quieter
 };
+static_assert(sizeof key_bindings / sizeof key_bindings[0] == 14, "fourteen bound keys");
+
+// With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
+// standard game-controller layout and these are its button numbers. They
+// are not the handheld's numbers, so each is translated; the rest do nothing.
+enum PadButton {
+    pad_a = 0,
+    pad_b = 1,
+    pad_x = 2,
+    pad_y = 3,
+    pad_back = 4,
+    pad_guide = 5,
+    pad_start = 6,
+    pad_left_stick = 7,
+    pad_right_stick = 8,
+    pad_left_shoulder = 9,
+    pad_right_shoulder = 10,
+    pad_dpad_up = 11,
+    pad_dpad_down = 12,
+    pad_dpad_left = 13,
+    pad_dpad_right = 14,
+};
+struct PadBinding {
+    int pad_button;
+    int button;
+};
+const PadBinding pad_bindings[] = {
+    {pad_dpad_left, button_left},        // steer left
+    {pad_left_shoulder, button_left},    // steer left, as the handheld's shoulder does
+    {pad_dpad_right, button_right},      // steer right
+    {pad_right_shoulder, button_right},  // steer right, as the handheld's shoulder does
+    {pad_a, button_start},               // start a game
+    {pad_start, button_start},           // start a game
+    {pad_back, button_quit},             // quit from the title, abandon a game
+};
+static_assert(sizeof pad_bindings / sizeof pad_bindings[0] == 7, "seven bound pad buttons");
+
+// The left stick's x axis steers: crossing half its range to one side is one
+// press, and it must come back inside before that side presses again.
+constexpr Uint8 left_stick_x_axis = 0;
+constexpr int stick_press_threshold = 16384;
+// A pad whose d-pad is a hat rather than buttons steers with its first hat.
+constexpr Uint8 steering_hat = 0;
+
+// Which way the stick or a hat points across: -1 left, 0 neither, 1 right.
+int stick_side = 0;
+int hat_side = 0;
 
 int button_for_key(SDLKey key) {
     for (const KeyBinding &binding : key_bindings)
         if (binding.key == key) return binding.button;
     return no_button;
 }
+
+int button_for_pad(int pad_button) {
+    for (const PadBinding &binding : pad_bindings)
+        if (binding.pad_button == pad_button) return binding.button;
+    return no_button;
+}
+
+int stick_axis_side(Sint16 value) {
+    if (value < -stick_press_threshold) return -1;
+    if (value > stick_press_threshold) return 1;
+    return 0;
+}
+
+int hat_value_side(Uint8 value) {
+    if (value & SDL_HAT_LEFT) return -1;
+    if (value & SDL_HAT_RIGHT) return 1;
+    return 0;
+}
+
+// A press when the side changes to left or right, none while it stays or
+// comes back to the middle.
+int steer_on_side_change(int &side, int new_side) {
+    const int old_side = side;
+    side = new_side;
+    if (new_side == old_side || new_side == 0) return no_button;
+    return new_side < 0 ? button_left : button_right;
+}
 }  // namespace
 
-void platform_before_video() {}
+void platform_before_video() {
+    for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);
+}
 
-void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
+void platform_after_video() {
+    SDL_WM_SetCaption(window_title, window_title);
+    SDL_EnableKeyRepeat(0, 0);
+}
 
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
-    case SDL_KEYDOWN:
-        return button_for_key(event.key.keysym.sym);
-    case SDL_QUIT:
-        // Closing the window ends the game being played and then the program,
-        // through the normal shutdown.
-        window_closed = true;
-        return button_quit;
-    default:
-        return no_button;
+        case SDL_KEYDOWN:
+            return button_for_key(event.key.keysym.sym);
+        case SDL_JOYBUTTONDOWN:
+            return button_for_pad(event.jbutton.button);
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.axis != left_stick_x_axis) return no_button;
+            return steer_on_side_change(stick_side, stick_axis_side(event.jaxis.value));
+        case SDL_JOYHATMOTION:
+            if (event.jhat.hat != steering_hat) return no_button;
+            return steer_on_side_change(hat_side, hat_value_side(event.jhat.value));
+        case SDL_QUIT:
+            // Closing the window (or Ctrl-C, or SIGTERM, which SDL turns into the
+            // same event) abandons the game being played, and the title screen
+            // then quits at once: the normal shutdown releases everything.
+            window_closed = true;
+            return button_quit;
+        default:
+            return no_button;
     }
 }
 
