@@ -101,6 +101,17 @@ TEST_F(AttractTest, StartOrQuitAndTheFirstChoiceWins) {
     }
 }
 
+TEST_F(AttractTest, NoButtonIsLookedAtOnceAChoiceIsMade) {
+    start_attract(attract);
+    attract_button(attract, button_start);
+    forget_clips_started();
+    attract_button(attract, button_volume_down);
+    attract_button(attract, button_quit);
+    EXPECT_EQ(attract.result, start_game);
+    EXPECT_EQ(clip_player.volume_divisor.load(), 1);
+    EXPECT_EQ(last_clip_started(), nullptr);
+}
+
 TEST_F(AttractTest, VolumeButtonsRestartTheToneAndStopAtTheLimits) {
     set_up_attract();
     start_attract(attract);
