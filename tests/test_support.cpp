@@ -1,7 +1,16 @@
 // Helpers shared by the test programs.
 #include "test_support.h"
 
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include "display/segment_groups.h"
+#include "game/buttons.h"
 #include "sound/clips.h"
 
 void reset_segments_for_rules() {
@@ -27,4 +36,79 @@ std::string lit_pattern() {
     std::string pattern;
     for (const Segment &segment : SegmentTable) pattern += segment.lit ? '1' : '0';
     return pattern;
+}
+
+namespace {
+void push_button(int button, bool down) {
+    SDL_Event event = {};
+#ifdef LCDRIVE_PLATFORM_handheld
+    event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+#else
+    struct ButtonKey {
+        int button;
+        SDLKey key;
+    };
+    static const ButtonKey keys[] = {
+        {button_left, SDLK_LEFT},         {button_right, SDLK_RIGHT},          {button_start, SDLK_RETURN},
+        {button_select, SDLK_q},          {button_quit, SDLK_ESCAPE},          {button_volume_up, SDLK_KP_PLUS},
+        {button_volume_down, SDLK_MINUS},
+    };
+    SDLKey key = SDLK_UNKNOWN;
+    for (const ButtonKey &entry : keys)
+        if (entry.button == button) key = entry.key;
+    ASSERT_NE(key, SDLK_UNKNOWN) << "no key stands for button " << button;
+    event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+#endif
+    SDL_PushEvent(&event);
+}
+}  // namespace
+
+void push_button_down(int button) { push_button(button, true); }
+void push_button_up(int button) { push_button(button, false); }
+
+namespace {
+char read_digit(const DigitSegments &digit) {
+    // Lit places 0..6 (top, middle, bottom, upper left, lower left, upper
+    // right, lower right) of the digits 0 to 9.
+    static const char *const patterns[10] = {"1011111", "0000011", "1110110", "1110011", "0101011",
+                                             "1111001", "1111101", "1000011", "1111111", "1111011"};
+    std::string lit;
+    for (const Segment *bar : digit.bars) lit += bar->lit ? '1' : '0';
+    if (lit == "0000000") return ' ';
+    for (int value = 0; value < 10; ++value)
+        if (lit == patterns[value]) return static_cast<char>('0' + value);
+    return '?';
+}
+}  // namespace
+
+std::string read_score_digits() {
+    std::string shown;
+    for (const DigitSegments &digit : score_digits) shown += read_digit(digit);
+    return shown;
+}
+
+CommandResult run_command(const std::string &command_line) {
+    char err_path[] = "/tmp/lcdrive-test-stderr-XXXXXX";
+    const int err_file = mkstemp(err_path);
+    CommandResult result = {-1, "", ""};
+    if (err_file < 0) return result;
+    close(err_file);
+    FILE *out = popen((command_line + " 2>" + err_path).c_str(), "r");
+    if (out == nullptr) return result;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, out)) > 0) result.out.append(chunk, got);
+    const int status = pclose(out);
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (FILE *err = fopen(err_path, "r")) {
+        while ((got = fread(chunk, 1, sizeof chunk, err)) > 0) result.err.append(chunk, got);
+        fclose(err);
+    }
+    unlink(err_path);
+    return result;
 }

@@ -15,7 +15,7 @@ SDL_Surface *ImageSet[picture_count];
 
 static_assert(image_count == picture_count, "one built-in picture per ImageSet entry");
 
-const PictureSize picture_sizes[picture_count] = {
+constexpr PictureSize picture_sizes[picture_count] = {
     {8, 6}, {11, 7}, {13, 8}, {17, 11}, {25, 15}, {32, 19}, {42, 26},  // 0..6 cars, traffic rows 0..6
     {50, 30},                                                         // 7 the player's car
     {8, 3}, {3, 8},                                                   // 8, 9 digit bars
@@ -216,6 +216,9 @@ void load_scene_from(const char *const *background_picture, const char *const *c
     if (work_surface == nullptr) stop_start_up("work surface", 0);
 
     background = load_picture(background_picture, "background picture", 0);
+    // SDL_image keys the palette's unused "None" entry; the background is
+    // opaque, and copying it must cover every pixel of the last frame.
+    SDL_SetColorKey(background, 0, 0);
     for (int i = 0; i < picture_count; ++i) ImageSet[i] = load_picture(images[i], "segment picture", i);
 
     for (int i = 0; i < segment_count; ++i) {

@@ -1,0 +1,234 @@
+// The loaded scene: every segment's picture and place, the colour keys, the
+// golden all-lit frame, and the release of every surface.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "assets/image_set_xpm.h"
+#include "display/frame.h"
+#include "display/layout.h"
+#include "display/segment_groups.h"
+
+namespace {
+constexpr Uint16 magenta_565 = 0xF81F;
+
+struct ExpectedSegment {
+    int segment;
+    int picture;
+    int width;
+    int height;
+    int x;
+    int y;
+};
+
+// Every segment's picture, picture size and place, as the screen is drawn.
+const ExpectedSegment expected_layout[segment_count] = {
+    {0, 0, 8, 6, 146, 81}, {1, 0, 8, 6, 156, 81}, {2, 0, 8, 6, 166, 81},
+    {3, 1, 11, 7, 141, 87}, {4, 1, 11, 7, 155, 87}, {5, 1, 11, 7, 169, 87},
+    {6, 2, 13, 8, 137, 97}, {7, 2, 13, 8, 154, 97}, {8, 2, 13, 8, 171, 97},
+    {9, 3, 17, 11, 130, 111}, {10, 3, 17, 11, 152, 111}, {11, 3, 17, 11, 174, 111},
+    {12, 4, 25, 15, 117, 129}, {13, 4, 25, 15, 148, 129}, {14, 4, 25, 15, 179, 129},
+    {15, 5, 32, 19, 105, 151}, {16, 5, 32, 19, 144, 151}, {17, 5, 32, 19, 183, 151},
+    {18, 6, 42, 26, 89, 177}, {19, 6, 42, 26, 139, 177}, {20, 6, 42, 26, 189, 177},
+    {21, 7, 50, 30, 3, 208}, {22, 7, 50, 30, 69, 208}, {23, 7, 50, 30, 135, 208},
+    {24, 7, 50, 30, 201, 208}, {25, 7, 50, 30, 267, 208}, {26, 5, 32, 19, 1, 3},
+    {27, 5, 32, 19, 35, 3}, {28, 5, 32, 19, 69, 3}, {29, 8, 8, 3, 121, 2},
+    {30, 8, 8, 3, 121, 11}, {31, 8, 8, 3, 121, 20}, {32, 9, 3, 8, 119, 4},
+    {33, 9, 3, 8, 119, 13}, {34, 9, 3, 8, 128, 4}, {35, 9, 3, 8, 128, 13},
+    {36, 8, 8, 3, 139, 2}, {37, 8, 8, 3, 139, 11}, {38, 8, 8, 3, 139, 20},
+    {39, 9, 3, 8, 137, 4}, {40, 9, 3, 8, 137, 13}, {41, 9, 3, 8, 146, 4},
+    {42, 9, 3, 8, 146, 13}, {43, 8, 8, 3, 157, 2}, {44, 8, 8, 3, 157, 11},
+    {45, 8, 8, 3, 157, 20}, {46, 9, 3, 8, 155, 4}, {47, 9, 3, 8, 155, 13},
+    {48, 9, 3, 8, 164, 4}, {49, 9, 3, 8, 164, 13}, {50, 8, 8, 3, 175, 2},
+    {51, 8, 8, 3, 175, 11}, {52, 8, 8, 3, 175, 20}, {53, 9, 3, 8, 173, 4},
+    {54, 9, 3, 8, 173, 13}, {55, 9, 3, 8, 182, 4}, {56, 9, 3, 8, 182, 13},
+    {57, 8, 8, 3, 193, 2}, {58, 8, 8, 3, 193, 11}, {59, 8, 8, 3, 193, 20},
+    {60, 9, 3, 8, 191, 4}, {61, 9, 3, 8, 191, 13}, {62, 9, 3, 8, 200, 4},
+    {63, 9, 3, 8, 200, 13}, {64, 10, 41, 26, 278, 0}, {65, 11, 128, 16, 96, 25},
+    {66, 12, 128, 16, 96, 64}, {67, 13, 128, 16, 96, 51}, {68, 14, 128, 16, 96, 38},
+    {69, 15, 80, 15, 240, 70}, {70, 16, 2, 2, 141, 84}, {71, 17, 8, 8, 132, 87},
+    {72, 18, 12, 10, 119, 96}, {73, 19, 15, 12, 104, 107}, {74, 20, 23, 19, 82, 119},
+    {75, 21, 36, 27, 49, 139}, {76, 22, 47, 34, 8, 167}, {77, 23, 2, 2, 177, 84},
+    {78, 24, 8, 8, 180, 87}, {79, 25, 12, 10, 188, 96}, {80, 26, 15, 12, 200, 107},
+    {81, 27, 23, 19, 214, 119}, {82, 28, 36, 27, 235, 139}, {83, 29, 47, 34, 265, 167},
+    {84, 30, 4, 4, 179, 80}, {85, 31, 12, 12, 181, 77}, {86, 32, 16, 16, 190, 80},
+    {87, 33, 24, 24, 202, 83}, {88, 34, 32, 32, 220, 90}, {89, 35, 40, 40, 244, 103},
+    {90, 36, 48, 48, 277, 126}, {91, 32, 16, 16, 220, 4}, {92, 37, 2, 15, 240, 5},
+    {93, 37, 2, 15, 245, 5}, {94, 37, 2, 15, 250, 5}, {95, 37, 2, 15, 255, 5},
+    {96, 37, 2, 15, 260, 5}, {97, 38, 4, 3, 135, 82}, {98, 39, 6, 5, 127, 85},
+    {99, 40, 10, 9, 112, 90}, {100, 41, 14, 13, 95, 95}, {101, 42, 22, 20, 70, 104},
+    {102, 43, 30, 27, 39, 118}, {103, 44, 38, 34, 0, 139}, {104, 45, 128, 16, 0, 40},
+    {105, 46, 128, 16, 200, 40},
+};
+
+Uint16 pixel_at(SDL_Surface *surface, int x, int y) {
+    return static_cast<Uint16 *>(surface->pixels)[y * surface->pitch / 2 + x];
+}
+
+class SceneTest : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
+        ASSERT_NE(screen, nullptr);
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+    void SetUp() override { load_scene(); }
+    void TearDown() override {
+        if (work_surface != nullptr) free_scene();
+        work_surface = background = nullptr;
+    }
+    void compose() { compose_frame(work_surface, background, SegmentTable); }
+
+    // The frame built here pixel by pixel from the pictures and the expected
+    // layout: the background, then every lit segment's non-key pixels in
+    // index order, cut at the screen's edges.
+    static std::vector<Uint16> frame_built_by_hand() {
+        std::vector<Uint16> frame(screen_width * screen_height);
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x) frame[y * screen_width + x] = pixel_at(background, x, y);
+        for (const ExpectedSegment &expected : expected_layout) {
+            if (!SegmentTable[expected.segment].lit) continue;
+            SDL_Surface *picture = ImageSet[expected.picture];
+            for (int py = 0; py < picture->h; ++py)
+                for (int px = 0; px < picture->w; ++px) {
+                    const Uint16 value = pixel_at(picture, px, py);
+                    const int x = expected.x + px, y = expected.y + py;
+                    if (value == magenta_565 || x >= screen_width || y >= screen_height) continue;
+                    frame[y * screen_width + x] = value;
+                }
+        }
+        return frame;
+    }
+
+    static void expect_frame(const std::vector<Uint16> &expected) {
+        int differing = 0;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                if (pixel_at(work_surface, x, y) != expected[y * screen_width + x] && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(differing, 0);
+    }
+
+    static SDL_Surface *screen;
+};
+SDL_Surface *SceneTest::screen = nullptr;
+
+TEST_F(SceneTest, EverySegmentHasItsPictureAndPlace) {
+    for (const ExpectedSegment &expected : expected_layout) {
+        const Segment &segment = SegmentTable[expected.segment];
+        SCOPED_TRACE(expected.segment);
+        EXPECT_EQ(segment.image, ImageSet[expected.picture]);
+        EXPECT_EQ(segment.image->w, expected.width);
+        EXPECT_EQ(segment.image->h, expected.height);
+        EXPECT_EQ(segment.x, expected.x);
+        EXPECT_EQ(segment.y, expected.y);
+    }
+}
+
+TEST_F(SceneTest, RuledPositionsComeFromTheRealPictureSizes) {
+    for (int i = 0; i < picture_count; ++i) {
+        EXPECT_EQ(picture_sizes[i].width, ImageSet[i]->w) << i;
+        EXPECT_EQ(picture_sizes[i].height, ImageSet[i]->h) << i;
+    }
+}
+
+TEST_F(SceneTest, EveryPictureIsInTheScreenFormatAndKeyedOnMagenta) {
+    for (SDL_Surface *picture : ImageSet) {
+        EXPECT_EQ(picture->format->BitsPerPixel, screen->format->BitsPerPixel);
+        EXPECT_EQ(picture->format->Rmask, screen->format->Rmask);
+        EXPECT_EQ(picture->flags & SDL_SRCCOLORKEY, static_cast<Uint32>(SDL_SRCCOLORKEY));
+        EXPECT_EQ(picture->format->colorkey, magenta_565);
+    }
+    EXPECT_EQ(background->flags & SDL_SRCCOLORKEY, 0u);
+    EXPECT_EQ(work_surface->flags & SDL_SRCCOLORKEY, 0u);
+}
+
+TEST_F(SceneTest, OnlyTheSpareCarsAreLitAfterLoading) {
+    for (int i = 0; i < segment_count; ++i) EXPECT_EQ(SegmentTable[i].lit, (i >= 26 && i <= 28) ? 1 : 0) << i;
+    compose();
+    expect_frame(frame_built_by_hand());
+}
+
+TEST_F(SceneTest, NothingLitIsTheBackgroundAndAllLitIsTheGoldenFrame) {
+    clear_all(SegmentTable, segment_count);
+    compose();
+    expect_frame(frame_built_by_hand());
+    light_all(SegmentTable, segment_count);
+    compose();
+    expect_frame(frame_built_by_hand());
+}
+
+TEST_F(SceneTest, CreditBannerGroundIsKeyedOutOnItsSixteenBitValue) {
+    // #F803FD comes out as the same 16-bit value as magenta, so only the dark
+    // lettering is drawn.
+    SDL_Surface *banner = credit_banner->image;
+    int ground = 0, lettering = 0;
+    clear_all(SegmentTable, segment_count);
+    credit_banner->lit = 1;
+    compose();
+    for (int py = 0; py < banner->h; ++py)
+        for (int px = 0; px < banner->w; ++px) {
+            const int x = credit_banner->x + px, y = credit_banner->y + py;
+            if (pixel_at(banner, px, py) == magenta_565) {
+                ++ground;
+                EXPECT_EQ(pixel_at(work_surface, x, y), pixel_at(background, x, y));
+            } else {
+                ++lettering;
+                EXPECT_EQ(pixel_at(work_surface, x, y), pixel_at(banner, px, py));
+            }
+        }
+    EXPECT_EQ(ground, 955);
+    EXPECT_EQ(lettering, 245);
+}
+
+TEST_F(SceneTest, BlackAndNearBlackAreDrawn) {
+    // The PUSH START lettering colour and the cash sign's near-black pixels.
+    for (Segment *segment : {banner_push_start, banner_game_over, cash_track[6]}) {
+        SDL_Surface *picture = segment->image;
+        int drawn = 0;
+        for (int py = 0; py < picture->h; ++py)
+            for (int px = 0; px < picture->w; ++px) {
+                const Uint16 value = pixel_at(picture, px, py);
+                if (value == magenta_565) continue;
+                EXPECT_LE(value & 0xF800, 0x1000) << "dark red channel";
+                ++drawn;
+            }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+TEST_F(SceneTest, SharedPicturesAreReleasedOnceAndEverySurfaceIsReleased) {
+    // An extra reference on every surface: free_scene must drop each by
+    // exactly one, whatever number of segments share it.
+    std::vector<SDL_Surface *> surfaces(ImageSet, ImageSet + picture_count);
+    surfaces.push_back(background);
+    surfaces.push_back(work_surface);
+    for (SDL_Surface *surface : surfaces) ++surface->refcount;
+    free_scene();
+    work_surface = background = nullptr;
+    EXPECT_EQ(surfaces.size(), 49u);
+    for (SDL_Surface *surface : surfaces) {
+        EXPECT_EQ(surface->refcount, 1);
+        SDL_FreeSurface(surface);
+    }
+    for (SDL_Surface *picture : ImageSet) EXPECT_EQ(picture, nullptr);
+}
+
+using SceneLoadingDeathTest = SceneTest;
+
+TEST_F(SceneLoadingDeathTest, AnUnreadablePictureStopsStartUpWithAnError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char *const broken[] = {"not a picture"};
+    const char *const *images[picture_count];
+    for (int i = 0; i < picture_count; ++i) images[i] = image_xpm[i];
+    images[20] = broken;
+    free_scene();
+    EXPECT_EXIT(load_scene_from(background_xpm, images), ::testing::ExitedWithCode(1),
+                "^ERROR: Could not load segment picture 20: ");
+    EXPECT_EXIT(load_scene_from(broken, image_xpm), ::testing::ExitedWithCode(1),
+                "^ERROR: Could not load background picture");
+    load_scene();
+}
+}  // namespace

@@ -1,0 +1,121 @@
+// The real program, headless: its start-up failures, and whole runs with a
+// script pressing the buttons (see scripted_program.cpp).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+const std::string program = LCDRIVE_PROGRAM;
+const std::string scripted = LCDRIVE_SCRIPTED;
+
+#ifdef LCDRIVE_PLATFORM_handheld
+constexpr bool handheld = true;
+#else
+constexpr bool handheld = false;
+#endif
+
+CommandResult run_with_drivers(const std::string &command, const char *video, const char *audio) {
+    return run_command(std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=" + audio + " " + command);
+}
+
+TEST(ProgramStartUp, AVideoDriverThatCannotStartEndsWithStatusOne) {
+    const CommandResult result = run_with_drivers(program, "nonexistent", "dummy");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("^ERROR: Could not initialize SDL:  \\S.*\n$")))
+        << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(ProgramStartUp, ASoundDeviceThatCannotStartHandsBackAtOnce) {
+    const CommandResult result = run_with_drivers(program, "dummy", "nonexistent");
+    // On the handheld the launcher is missing here, so the hand-back returns.
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "ERROR: Unable to initialize audio system.\nERROR: Unable to initialize audio system.\n");
+}
+
+TEST(ProgramStartUp, ASoundFailureLoadsNothingAndShowsNoSplash) {
+    const CommandResult result = run_with_drivers(scripted + " game_over", "dummy", "nonexistent");
+    EXPECT_EQ(result.exit_status, 0);
+    std::string expected =
+        "ERROR: Unable to initialize audio system.\n"
+        "ERROR: Unable to initialize audio system.\n"
+        "hand back\n";
+    if (handheld) expected += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
+    expected += "run_program returns 0\n";
+    EXPECT_EQ(result.out, expected);
+}
+
+// A whole run: the transcript with the parts that vary (scores, frame counts)
+// matched loosely.
+void expect_run(const std::string &transcript, const std::string &pattern) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(transcript, match, std::regex(pattern))) << transcript;
+}
+
+std::string shutdown_lines() {
+    std::string lines =
+        "free_scene released 49 surfaces\n"
+        "close_audio\n"
+        "hand back\n";
+    if (handheld) lines += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
+    return lines + "run_program returns 0\n";
+}
+
+TEST(ProgramRun, AGameToGameOverThenTheTitleWithItsScoreThenQuitWithSelect) {
+    const CommandResult result = run_with_drivers(scripted + " game_over", "dummy", "dummy");
+    EXPECT_EQ(result.exit_status, 0);
+    expect_run(result.out,
+               "splash shows 106 segments lit\n"
+               "attract 1 shows score 00000\n"
+               "attract 1 returns 1 after \\d+ frames\n"
+               "game starts with 46 segments lit, score 00000\n"
+               "game 1 ends in state 5 with score (\\d+), GAME OVER lit\n"
+               "attract 2 shows score 0*\\1\n"
+               "attract 2 returns 2 after \\d+ frames\n" +
+                   shutdown_lines());
+}
+
+TEST(ProgramRun, AGameAbandonedWithFifteenThenQuitWithFifteen) {
+    const CommandResult result = run_with_drivers(scripted + " abandon", "dummy", "dummy");
+    EXPECT_EQ(result.exit_status, 0);
+    expect_run(result.out,
+               "splash shows 106 segments lit\n"
+               "attract 1 shows score 00000\n"
+               "attract 1 returns 1 after \\d+ frames\n"
+               "game starts with 46 segments lit, score 00000\n"
+               "game 1 ends in state 6 with score (\\d+), GAME OVER unlit\n"
+               "attract 2 shows score 0*\\1\n"
+               "attract 2 returns 2 after \\d+ frames\n" +
+                   shutdown_lines());
+}
+
+TEST(ProgramRun, ClosingTheWindowDuringAGame) {
+    const CommandResult result = run_with_drivers(scripted + " close_window", "dummy", "dummy");
+    EXPECT_EQ(result.exit_status, 0);
+    if (handheld) {
+        // The handheld ignores the quit event: the game goes on to its end.
+        expect_run(result.out,
+                   "splash shows 106 segments lit\n"
+                   "attract 1 shows score 00000\n"
+                   "attract 1 returns 1 after \\d+ frames\n"
+                   "game starts with 46 segments lit, score 00000\n"
+                   "game 1 ends in state 5 with score (\\d+), GAME OVER lit\n"
+                   "attract 2 shows score 0*\\1\n"
+                   "attract 2 returns 2 after \\d+ frames\n" +
+                       shutdown_lines());
+    } else {
+        // The game is abandoned and the title quits before drawing anything.
+        expect_run(result.out,
+                   "splash shows 106 segments lit\n"
+                   "attract 1 shows score 00000\n"
+                   "attract 1 returns 1 after \\d+ frames\n"
+                   "game starts with 46 segments lit, score 00000\n"
+                   "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n"
+                   "attract 2 returns 2 after 0 frames\n" +
+                       shutdown_lines());
+    }
+}
+}  // namespace

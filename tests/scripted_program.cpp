@@ -1,0 +1,180 @@
+// The real program, driven by a script: the entry point runs unchanged, while
+// the linker routes a few of its calls through here (--wrap) so that the
+// script can press buttons at chosen frames, speed the game up and write a
+// plain-text transcript of what the program did. All of it runs on the main
+// thread, inside the calls it wraps.
+//
+// Usage: lcdrive_scripted <scenario> [frame directory]
+//   game_over     start a game, let it run to GAME OVER, quit with 9
+//   abandon       start a game, abandon it with 15, quit with 15
+//   close_window  start a game and close the window during it
+//   record        like game_over, steering at random, writing every 4th game
+//                 frame as a BMP into the frame directory
+#include <SDL.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "display/frame.h"
+#include "display/segment_groups.h"
+#include "game/buttons.h"
+#include "game/score.h"
+#include "shell/program.h"
+#include "test_support.h"
+
+namespace {
+enum class Phase { start_up, splash, attract, game, shutdown };
+
+std::string scenario;
+const char *frame_directory = nullptr;
+Phase phase = Phase::start_up;
+int frames_in_phase = 0;
+int attract_visits = 0;
+int games_played = 0;
+int surfaces_released = 0;
+
+void note(const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stdout, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int lit_count() {
+    int lit = 0;
+    for (const Segment &segment : SegmentTable) lit += segment.lit != 0;
+    return lit;
+}
+
+void push_tick() {
+    SDL_Event tick = {};
+    tick.user.type = SDL_USEREVENT;
+    SDL_PushEvent(&tick);
+}
+
+void on_attract_frame() {
+    if (frames_in_phase == 1) note("attract %d shows score %s", attract_visits, read_score_digits().c_str());
+    if (frames_in_phase != 3) return;
+    if (attract_visits == 1) {
+        push_button_down(button_start);
+        push_button_up(button_start);
+    } else {
+        push_button_down(scenario == "abandon" ? button_quit : button_select);
+    }
+}
+
+void on_game_frame() {
+    // One extra tick per frame plays the game as fast as it can be drawn.
+    push_tick();
+    if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
+    if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
+    if (scenario == "close_window" && frames_in_phase == 200) {
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    if (scenario == "record" && frames_in_phase % 4 == 0) {
+        if (std::rand() % 3 == 0) push_button_down(std::rand() % 2 ? button_left : button_right);
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/frame%05d.bmp", frame_directory, frames_in_phase / 4);
+        SDL_SaveBMP(work_surface, path);
+    }
+}
+}  // namespace
+
+extern "C" {
+void __real__Z13present_frameP11SDL_Surface(SDL_Surface *screen);
+int __real__Z11run_attractP11SDL_Surface(SDL_Surface *screen);
+int __real__Z8run_gameP11SDL_Surface(SDL_Surface *screen);
+void __real__Z10free_scenev();
+void __real__Z11close_audiov();
+void __real__Z18platform_hand_backv();
+void __real_SDL_FreeSurface(SDL_Surface *surface);
+int __real_chdir(const char *path);
+
+void __wrap__Z13present_frameP11SDL_Surface(SDL_Surface *screen) {
+    __real__Z13present_frameP11SDL_Surface(screen);
+    if (phase == Phase::start_up) {
+        phase = Phase::splash;
+        note("splash shows %d segments lit", lit_count());
+    }
+    ++frames_in_phase;
+    if (phase == Phase::attract) on_attract_frame();
+    if (phase == Phase::game) on_game_frame();
+}
+
+int __wrap__Z11run_attractP11SDL_Surface(SDL_Surface *screen) {
+    phase = Phase::attract;
+    frames_in_phase = 0;
+    ++attract_visits;
+    const int result = __real__Z11run_attractP11SDL_Surface(screen);
+    note("attract %d returns %d after %d frames", attract_visits, result, frames_in_phase);
+    return result;
+}
+
+int __wrap__Z8run_gameP11SDL_Surface(SDL_Surface *screen) {
+    phase = Phase::game;
+    frames_in_phase = 0;
+    ++games_played;
+    const int state = __real__Z8run_gameP11SDL_Surface(screen);
+    note("game %d ends in state %d with score %d, GAME OVER %s", games_played, state, score,
+         banner_game_over->lit ? "lit" : "unlit");
+    return state;
+}
+
+void __wrap__Z10free_scenev() {
+    phase = Phase::shutdown;
+    surfaces_released = 0;
+    __real__Z10free_scenev();
+    note("free_scene released %d surfaces", surfaces_released);
+}
+
+void __wrap__Z11close_audiov() {
+    __real__Z11close_audiov();
+    note("close_audio");
+}
+
+void __wrap__Z18platform_hand_backv() {
+    note("hand back");
+    __real__Z18platform_hand_backv();
+}
+
+void __wrap_SDL_FreeSurface(SDL_Surface *surface) {
+    if (phase == Phase::shutdown && surface != nullptr) ++surfaces_released;
+    __real_SDL_FreeSurface(surface);
+}
+
+// The handheld's hand-back, recorded instead of leaving the test.
+int __wrap_chdir(const char *path) {
+    note("chdir %s", path);
+    return 0;
+}
+
+int __wrap_execl(const char *path, const char *argument, ...) {
+    std::string arguments = argument ? argument : "(null)";
+    va_list more;
+    va_start(more, argument);
+    while (const char *next = va_arg(more, const char *)) arguments += std::string(" ") + next;
+    va_end(more);
+    note("execl %s with arguments: %s", path, arguments.c_str());
+    return -1;
+}
+}
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s game_over|abandon|close_window|record [frame directory]\n", argv[0]);
+        return 2;
+    }
+    scenario = argv[1];
+    frame_directory = argc > 2 ? argv[2] : ".";
+    std::srand(1);
+    const int status = run_program();
+    note("run_program returns %d", status);
+    return status;
+}
