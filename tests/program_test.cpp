@@ -119,3 +119,16 @@ TEST(ProgramRun, ClosingTheWindowDuringAGame) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
+    const CommandResult result = run_with_drivers(scripted + " storm 1500", "dummy", "dummy");
+    EXPECT_EQ(result.exit_status, 0);
+    expect_run(result.out,
+               "splash shows 106 segments lit\n"
+               "attract \\d+ returns 2 after \\d+ frames\n" +
+                   shutdown_lines().substr(0, shutdown_lines().find("run_program")) +
+                   "storm pushed 1500 events over \\d+ games; 0 broken rules\n"
+                   "run_program returns 0\n");
+}
+}  // namespace

@@ -10,6 +10,9 @@
 //   close_window  start a game and close the window during it
 //   record        like game_over, steering at random, writing every 4th game
 //                 frame as a BMP into the frame directory
+//   storm N       N random presses and releases of every button (and, on the
+//                 desktop, keys and pad moves) over many games, checking the
+//                 game's invariants at every frame, then quit
 #include <SDL.h>
 
 #include <cstdarg>
@@ -20,6 +23,7 @@
 
 #include "display/frame.h"
 #include "display/segment_groups.h"
+#include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
 #include "shell/program.h"
@@ -35,6 +39,10 @@ int frames_in_phase = 0;
 int attract_visits = 0;
 int games_played = 0;
 int surfaces_released = 0;
+long storm_events_left = 0;
+long storm_events_pushed = 0;
+int invariant_failures = 0;
+int32_t score_at_last_frame = 0;
 
 void note(const char *format, ...) {
     va_list arguments;
@@ -57,7 +65,81 @@ void push_tick() {
     SDL_PushEvent(&tick);
 }
 
+// One random input event. Quitting from the title is left out while the storm
+// lasts, so that it goes on over many games.
+void push_random_event(bool in_game) {
+    SDL_Event event = {};
+    const bool down = std::rand() % 2 == 0;
+    // Pad buttons only in a game: a raw desktop pad button may be Back, which
+    // quits from the title.
+    switch (std::rand() % (in_game ? 3 : 2) + (in_game ? 0 : 1)) {
+    case 0: {
+        const int button = std::rand() % 19;
+        event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.button = static_cast<Uint8>(button);
+        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        break;
+    }
+    case 1: {
+        static const SDLKey keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_SPACE,
+                                      SDLK_PLUS, SDLK_MINUS, SDLK_x, SDLK_ESCAPE, SDLK_q};
+        const int choices = in_game ? 11 : 9;
+        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = keys[std::rand() % choices];
+        break;
+    }
+    default:
+        event.jaxis.type = SDL_JOYAXISMOTION;
+        event.jaxis.axis = static_cast<Uint8>(std::rand() % 2);
+        event.jaxis.value = static_cast<Sint16>(std::rand() % 65536 - 32768);
+        break;
+    }
+    SDL_PushEvent(&event);
+    ++storm_events_pushed;
+    --storm_events_left;
+}
+
+void push_storm(bool in_game) {
+    for (int burst = std::rand() % 4; burst > 0 && storm_events_left > 0; --burst) push_random_event(in_game);
+}
+
+void check(bool holds, const char *rule) {
+    if (holds) return;
+    if (invariant_failures++ < 10) note("broken at game %d frame %d: %s", games_played, frames_in_phase, rule);
+}
+
+// What must hold in every frame of a game, whatever the buttons did.
+void check_invariants() {
+    int car_places = 0;
+    for (const Segment *slot : player_slots) car_places += slot->lit != 0;
+    check(car_places == 1, "exactly one place of the car is lit");
+    for (int row = 0; row < row_count; ++row) {
+        int cars = 0;
+        for (int lane = 0; lane < lane_count; ++lane) cars += traffic_grid[lane][row]->lit != 0;
+        check(cars <= 2, "no row holds three cars");
+    }
+    for (Segment *const *track : {pump_track, cash_track}) {
+        int travelling = 0;
+        for (int row = 0; row < nearest_row; ++row) travelling += track[row]->lit != 0;
+        check(travelling <= 1, "at most one item travels on a track");
+    }
+    check(score >= score_at_last_frame, "the score never falls");
+    score_at_last_frame = score;
+    check(!spare_cars[1].lit || spare_cars[0].lit, "spare cars go from the right");
+    check(!spare_cars[2].lit || spare_cars[1].lit, "spare cars go from the right");
+}
+
 void on_attract_frame() {
+    if (storm_events_left > 0) {
+        push_storm(false);
+        if (frames_in_phase > 2) push_button_down(button_start);
+        return;
+    }
+    if (scenario == "storm") {
+        push_button_down(button_select);
+        return;
+    }
     if (frames_in_phase == 1) note("attract %d shows score %s", attract_visits, read_score_digits().c_str());
     if (frames_in_phase != 3) return;
     if (attract_visits == 1) {
@@ -71,6 +153,12 @@ void on_attract_frame() {
 void on_game_frame() {
     // One extra tick per frame plays the game as fast as it can be drawn.
     push_tick();
+    if (scenario == "storm") {
+        if (frames_in_phase == 1) score_at_last_frame = 0;
+        check_invariants();
+        push_storm(true);
+        return;
+    }
     if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
     if (scenario == "close_window" && frames_in_phase == 200) {
@@ -112,7 +200,14 @@ int __wrap__Z11run_attractP11SDL_Surface(SDL_Surface *screen) {
     phase = Phase::attract;
     frames_in_phase = 0;
     ++attract_visits;
-    const int result = __real__Z11run_attractP11SDL_Surface(screen);
+    int result = __real__Z11run_attractP11SDL_Surface(screen);
+    // Presses left in the queue by a game can quit the title; while the storm
+    // lasts the title is simply entered again.
+    while (result == quit_program && storm_events_left > 0) {
+        frames_in_phase = 0;
+        result = __real__Z11run_attractP11SDL_Surface(screen);
+    }
+    if (scenario == "storm" && result != quit_program) return result;
     note("attract %d returns %d after %d frames", attract_visits, result, frames_in_phase);
     return result;
 }
@@ -122,6 +217,7 @@ int __wrap__Z8run_gameP11SDL_Surface(SDL_Surface *screen) {
     frames_in_phase = 0;
     ++games_played;
     const int state = __real__Z8run_gameP11SDL_Surface(screen);
+    if (scenario == "storm") return state;
     note("game %d ends in state %d with score %d, GAME OVER %s", games_played, state, score,
          banner_game_over->lit ? "lit" : "unlit");
     return state;
@@ -168,13 +264,18 @@ int __wrap_execl(const char *path, const char *argument, ...) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s game_over|abandon|close_window|record [frame directory]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s game_over|abandon|close_window|record [frame directory]|storm N\n",
+                     argv[0]);
         return 2;
     }
     scenario = argv[1];
     frame_directory = argc > 2 ? argv[2] : ".";
+    if (scenario == "storm") storm_events_left = argc > 2 ? std::atol(argv[2]) : 10000;
     std::srand(1);
     const int status = run_program();
+    if (scenario == "storm")
+        note("storm pushed %ld events over %d games; %d broken rules", storm_events_pushed, games_played,
+             invariant_failures);
     note("run_program returns %d", status);
     return status;
 }
