@@ -1,8 +1,9 @@
-# Runs make_images into OUTPUT_DIR and fails unless it writes exactly the
-# files in COMMITTED_DIR, byte for byte.
+# Runs make_images (under EMULATOR, if any) into OUTPUT_DIR and fails unless
+# it writes exactly the files in COMMITTED_DIR, byte for byte.
+separate_arguments(EMULATOR)
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT_DIR} RESULT_VARIABLE generator_status)
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${OUTPUT_DIR} RESULT_VARIABLE generator_status)
 if(NOT generator_status EQUAL 0)
   message(FATAL_ERROR "make_images failed: ${generator_status}")
 endif()
