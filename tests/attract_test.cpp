@@ -1,5 +1,7 @@
 // The title screen's rules: the lit set, the PUSH START blink, the choice and
 // the volume buttons with their tone.
+#include "game/attract.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "display/score_readout.h"
 #include "display/segment_groups.h"
-#include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
 #include "sound/clips.h"
@@ -15,7 +16,7 @@
 
 namespace {
 class AttractTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         reset_segments_for_rules();
         forget_clips_started();

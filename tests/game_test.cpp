@@ -1,5 +1,7 @@
 // The game loop's rules: the starting picture, the two cadences, the blinks,
 // the buttons, and the steps that change the state within one tick.
+#include "game/game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "display/segment_groups.h"
 #include "game/buttons.h"
-#include "game/game.h"
 #include "game/player.h"
 #include "game/road.h"
 #include "game/score.h"
@@ -40,7 +41,7 @@ std::set<int> lit_rows(Segment *const track[row_count]) {
 }
 
 class GameTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         reset_segments_for_rules();
         forget_clips_started();
@@ -109,8 +110,8 @@ TEST_F(GameTest, TheFirstFrameShowsOnlyTheStartingPicture) {
 
 TEST_F(GameTest, EveryGameStartsAfreshWithTheScoreAtZero) {
     static int timer_stand_in;
-    GameContext used = {abandoned, 3, 7, 2, 12, 1500, 1, 1, 2, 20,
-                        reinterpret_cast<_SDL_TimerID *>(&timer_stand_in)};
+    GameContext used = {
+        abandoned, 3, 7, 2, 12, 1500, 1, 1, 2, 20, reinterpret_cast<_SDL_TimerID *>(&timer_stand_in)};
     score = 4321;
     set_up_game(used);
     EXPECT_EQ(used.state, driving);
@@ -123,7 +124,8 @@ TEST_F(GameTest, EveryGameStartsAfreshWithTheScoreAtZero) {
     EXPECT_EQ(used.fuel, 5);
     EXPECT_EQ(used.fuel_counter, 0);
     EXPECT_EQ(score, 0);
-    EXPECT_EQ(used.tick_timer, reinterpret_cast<_SDL_TimerID *>(&timer_stand_in)) << "the shell's timer is kept";
+    EXPECT_EQ(used.tick_timer, reinterpret_cast<_SDL_TimerID *>(&timer_stand_in))
+        << "the shell's timer is kept";
 }
 
 TEST_F(GameTest, TheFirstRoadsideStepFallsOnTheFifthTickAndTheFirstTrafficStepOnThe13th) {
@@ -167,15 +169,13 @@ TEST_P(Cadence, IntervalsAreTheScaleOverSpeedInIntegerDivision) {
         EXPECT_EQ(traffic_ticks[i] - traffic_ticks[i - 1], c.traffic_every) << "speed " << c.speed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, Cadence,
-                         ::testing::Values(CadenceCase{1000, 4, 12}, CadenceCase{1001, 3, 11},
-                                           CadenceCase{1090, 3, 11}, CadenceCase{1091, 3, 10},
-                                           CadenceCase{1333, 3, 9}, CadenceCase{1334, 2, 8},
-                                           CadenceCase{2000, 2, 6}, CadenceCase{2001, 1, 5},
-                                           CadenceCase{4000, 1, 3}, CadenceCase{4001, 1, 2},
-                                           CadenceCase{6000, 1, 2}, CadenceCase{6001, 1, 1},
-                                           CadenceCase{12000, 1, 1}, CadenceCase{12001, 1, 1},
-                                           CadenceCase{50000, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, Cadence,
+    ::testing::Values(CadenceCase{1000, 4, 12}, CadenceCase{1001, 3, 11}, CadenceCase{1090, 3, 11},
+                      CadenceCase{1091, 3, 10}, CadenceCase{1333, 3, 9}, CadenceCase{1334, 2, 8},
+                      CadenceCase{2000, 2, 6}, CadenceCase{2001, 1, 5}, CadenceCase{4000, 1, 3},
+                      CadenceCase{4001, 1, 2}, CadenceCase{6000, 1, 2}, CadenceCase{6001, 1, 1},
+                      CadenceCase{12000, 1, 1}, CadenceCase{12001, 1, 1}, CadenceCase{50000, 1, 1}));
 
 TEST_F(GameTest, WithNoButtonTheCarLeavesTheRightShoulderAtThe31stRoadsideStep) {
     // Roadside steps on ticks 5, 9, ...: the 31st is on tick 125.
@@ -306,7 +306,9 @@ TEST_F(GameTest, SteeringDuringABlinkDoesNothing) {
 TEST_F(GameTest, EachSteeringButtonMovesTheCarWhileDriving) {
     const struct {
         int button, from, to;
-    } presses[] = {{button_left, 2, 1}, {button_left_shoulder, 2, 1}, {button_right, 2, 3},
+    } presses[] = {{button_left, 2, 1},
+                   {button_left_shoulder, 2, 1},
+                   {button_right, 2, 3},
                    {button_right_shoulder, 2, 3}};
     for (const auto &p : presses) {
         place_car(p.from);

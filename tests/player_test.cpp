@@ -1,12 +1,13 @@
 // The player's rules: steering and the two shoulders, the $50 note, the
 // refuel, the return from a shoulder and the fuel gauge.
+#include "game/player.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "display/segment_groups.h"
 #include "game/game.h"
-#include "game/player.h"
 #include "game/road.h"
 #include "game/score.h"
 #include "sound/clips.h"
@@ -35,7 +36,7 @@ int lit_fuel_bars() {
 }
 
 class PlayerTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         reset_segments_for_rules();
         forget_clips_started();
@@ -73,22 +74,20 @@ TEST_P(Steering, MovesOnePlaceWithTheToneOrRefusesSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Steering,
-    ::testing::Values(
-        SteerCase{0, left, 1, 1, false, 0},   // left on the left shoulder: stays
-        SteerCase{4, right, 1, 1, true, 4},   // right on the right shoulder: stays
-        SteerCase{0, right, 0, 0, false, 1},  // off a shoulder is always open
-        SteerCase{4, left, 0, 0, true, 3},
-        SteerCase{2, left, 0, 0, false, 1},   // between lanes: always
-        SteerCase{2, right, 0, 0, true, 3},
-        SteerCase{3, left, 0, 0, false, 2},
-        SteerCase{1, right, 0, 0, false, 2},
-        SteerCase{1, left, 1, 0, false, 0},   // cash coming, no money: left shoulder open
-        SteerCase{1, left, 0, 0, false, 1},   // no cash coming: closed
-        SteerCase{1, left, 1, 0, true, 1},    // money carried: closed even with cash coming
-        SteerCase{3, right, 0, 1, true, 4},   // pump coming, money carried: right shoulder open
-        SteerCase{3, right, 0, 0, true, 3},   // no pump coming: closed
-        SteerCase{3, right, 0, 1, false, 3},  // no money: closed even with a pump coming
-        SteerCase{3, right, 1, 0, true, 3})); // the cash flag does not open the right shoulder
+    ::testing::Values(SteerCase{0, left, 1, 1, false, 0},   // left on the left shoulder: stays
+                      SteerCase{4, right, 1, 1, true, 4},   // right on the right shoulder: stays
+                      SteerCase{0, right, 0, 0, false, 1},  // off a shoulder is always open
+                      SteerCase{4, left, 0, 0, true, 3},
+                      SteerCase{2, left, 0, 0, false, 1},  // between lanes: always
+                      SteerCase{2, right, 0, 0, true, 3}, SteerCase{3, left, 0, 0, false, 2},
+                      SteerCase{1, right, 0, 0, false, 2},
+                      SteerCase{1, left, 1, 0, false, 0},   // cash coming, no money: left shoulder open
+                      SteerCase{1, left, 0, 0, false, 1},   // no cash coming: closed
+                      SteerCase{1, left, 1, 0, true, 1},    // money carried: closed even with cash coming
+                      SteerCase{3, right, 0, 1, true, 4},   // pump coming, money carried: right shoulder open
+                      SteerCase{3, right, 0, 0, true, 3},   // no pump coming: closed
+                      SteerCase{3, right, 0, 1, false, 3},  // no money: closed even with a pump coming
+                      SteerCase{3, right, 1, 0, true, 3}));  // the cash flag does not open the right shoulder
 
 TEST_F(PlayerTest, TheLeftShoulderOpensOnlyWhileTheCashSignIsOnRowsOneToFive) {
     cash_track[0]->lit = 1;  // just started: the step that started it left the flag at 0
@@ -144,7 +143,7 @@ TEST_P(CashPickUp, NeedsTheSignTheCarAndNoNote) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CashPickUp,
                          ::testing::Values(CashCase{true, true, false, true},
-                                           CashCase{true, true, true, false},   // one note at most
+                                           CashCase{true, true, true, false},  // one note at most
                                            CashCase{true, false, false, false},
                                            CashCase{false, true, false, false}));
 
@@ -178,17 +177,16 @@ TEST_P(Refuel, PaysTheNoteForAFullTankWhateverTheGaugeShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Refuel,
-                         ::testing::Values(RefuelCase{true, true, true, 2, true, false},
-                                           RefuelCase{true, true, true, 5, true, false},    // a full gauge still pays
-                                           RefuelCase{true, true, false, 2, false, false},  // no note: nothing
-                                           RefuelCase{true, false, true, 2, false, true},   // car in a lane
-                                           RefuelCase{false, true, true, 2, false, true})); // no pump there
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refuel,
+    ::testing::Values(RefuelCase{true, true, true, 2, true, false},
+                      RefuelCase{true, true, true, 5, true, false},     // a full gauge still pays
+                      RefuelCase{true, true, false, 2, false, false},   // no note: nothing
+                      RefuelCase{true, false, true, 2, false, true},    // car in a lane
+                      RefuelCase{false, true, true, 2, false, true}));  // no pump there
 
 TEST_F(PlayerTest, TheCarLeavesEitherShoulderSilentlyAtThe31stRoadsideStep) {
-    const struct {
-        int shoulder, lane_slot;
-    } shoulders[] = {{left_shoulder, 1}, {right_shoulder, 3}};
+    const struct { int shoulder, lane_slot; } shoulders[] = {{left_shoulder, 1}, {right_shoulder, 3}};
     for (const auto &s : shoulders) {
         place_car(s.shoulder);
         game.shoulder_counter = 0;

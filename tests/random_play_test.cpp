@@ -14,7 +14,7 @@
 #include "test_support.h"
 
 namespace {
-constexpr int games_to_play = 300;  // a hundred of each way of playing
+constexpr int games_to_play = 300;          // a hundred of each way of playing
 constexpr int longest_game_ticks = 200000;  // far beyond any game seen; a guard only
 
 // The changes one tick may make to the state. A roadside step and a traffic
@@ -23,17 +23,17 @@ constexpr int longest_game_ticks = 200000;  // far beyond any game seen; a guard
 bool legal_tick_change(int32_t from, int32_t to, bool game_over_lit) {
     if (from == to) return true;
     switch (from) {
-    case driving:
-        return to == crash_blink || to == fuel_out_blink || to == cash_blink || to == refuel_blink;
-    case crash_blink:
-        return to == (game_over_lit ? game_over : driving);
-    case fuel_out_blink:
-        return to == game_over;
-    case cash_blink:
-    case refuel_blink:
-        return to == driving;
-    default:
-        return false;  // game_over and abandoned are never ticked
+        case driving:
+            return to == crash_blink || to == fuel_out_blink || to == cash_blink || to == refuel_blink;
+        case crash_blink:
+            return to == (game_over_lit ? game_over : driving);
+        case fuel_out_blink:
+            return to == game_over;
+        case cash_blink:
+        case refuel_blink:
+            return to == driving;
+        default:
+            return false;  // game_over and abandoned are never ticked
     }
 }
 
@@ -79,8 +79,10 @@ int careful_button(const GameContext &game, PlayStyle style) {
         return lane == 0 ? button_right : button_left;
     }
     if (style != careful_with_money) return -1;
-    if (in_lane && game.cash_ahead && !bonus_sign->lit && (lane == 0 || lane_clear(lane - 1))) return button_left;
-    if (in_lane && game.pump_ahead && bonus_sign->lit && (lane == 2 || lane_clear(lane + 1))) return button_right;
+    if (in_lane && game.cash_ahead && !bonus_sign->lit && (lane == 0 || lane_clear(lane - 1)))
+        return button_left;
+    if (in_lane && game.pump_ahead && bonus_sign->lit && (lane == 2 || lane_clear(lane + 1)))
+        return button_right;
     return -1;
 }
 
@@ -136,14 +138,16 @@ TEST(RandomPlay, TheRulesHoldAtEveryTickOfManyGames) {
                 }
                 const int32_t before = game.state;
                 game_button(game, button);
-                ASSERT_EQ(game.state, button == button_quit ? abandoned : before) << where << " button " << button;
+                ASSERT_EQ(game.state, button == button_quit ? abandoned : before)
+                    << where << " button " << button;
                 check_invariants(game, where + " after button " + std::to_string(button));
                 if (game_has_ended(game)) break;
             }
             if (game_has_ended(game)) break;  // the loop drops the next event
             const int32_t before = game.state;
             game_tick(game);
-            ASSERT_TRUE(legal_tick_change(before, game.state, banner_game_over->lit)) << where << ": " << before << " -> " << game.state;
+            ASSERT_TRUE(legal_tick_change(before, game.state, banner_game_over->lit))
+                << where << ": " << before << " -> " << game.state;
             check_invariants(game, where);
             ASSERT_GE(score, last_score) << where;
             ASSERT_GE(game.speed, last_speed) << where;
@@ -158,9 +162,11 @@ TEST(RandomPlay, TheRulesHoldAtEveryTickOfManyGames) {
     // The games went everywhere the rules lead.
     for (int32_t state : {driving, crash_blink, fuel_out_blink, cash_blink, refuel_blink, game_over})
         EXPECT_GT(states_seen[state], 0) << "state " << state << " never reached";
-    std::printf("games ended: %d over, %d abandoned; ticks in driving %d, crash %d, fuel out %d, cash %d, refuel %d\n",
-                games_ended_by[game_over], games_ended_by[abandoned], states_seen[driving], states_seen[crash_blink],
-                states_seen[fuel_out_blink], states_seen[cash_blink], states_seen[refuel_blink]);
+    std::printf(
+        "games ended: %d over, %d abandoned; ticks in driving %d, crash %d, fuel out %d, cash %d, refuel "
+        "%d\n",
+        games_ended_by[game_over], games_ended_by[abandoned], states_seen[driving], states_seen[crash_blink],
+        states_seen[fuel_out_blink], states_seen[cash_blink], states_seen[refuel_blink]);
     EXPECT_GT(games_ended_by[game_over], 0);
     EXPECT_GT(games_ended_by[abandoned], 0);
 }

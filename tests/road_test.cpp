@@ -1,5 +1,7 @@
 // The road's movements and the traffic step's rules: the edge cycle, one item
 // per roadside track, the order of the random draws, passing and crashing.
+#include "game/road.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "display/segment_groups.h"
 #include "game/game.h"
 #include "game/player.h"
-#include "game/road.h"
 #include "game/score.h"
 #include "sound/clips.h"
 #include "test_support.h"
@@ -66,7 +67,7 @@ int nth_draw(unsigned seed, int n) {
 }
 
 class RoadTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         reset_segments_for_rules();
         forget_clips_started();
@@ -114,12 +115,11 @@ TEST_P(AdvanceEdgesCases, MovesByTheLeftEdgeAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdvanceEdgesCases,
-    ::testing::Values(
-        EdgeCase{{}, {}, {}, {}},                  // nothing lit: nothing moves
-        EdgeCase{{6}, {6}, {0}, {0}},              // the nearest stripe wraps to the farthest
-        EdgeCase{{2}, {5}, {3}, {3, 5}},           // the right edge is only written where the left moves
-        EdgeCase{{}, {1, 4}, {}, {1, 4}},          // a right stripe alone never moves
-        EdgeCase{{6}, {2}, {0}, {0, 2}}));         // nor when the left one wraps
+    ::testing::Values(EdgeCase{{}, {}, {}, {}},         // nothing lit: nothing moves
+                      EdgeCase{{6}, {6}, {0}, {0}},     // the nearest stripe wraps to the farthest
+                      EdgeCase{{2}, {5}, {3}, {3, 5}},  // the right edge is only written where the left moves
+                      EdgeCase{{}, {1, 4}, {}, {1, 4}},   // a right stripe alone never moves
+                      EdgeCase{{6}, {2}, {0}, {0, 2}}));  // nor when the left one wraps
 
 TEST(AdvanceTrack, AnItemTravelsSixRowsAndOpensTheFlagOnRowsOneToFive) {
     reset_segments_for_rules();
@@ -197,7 +197,8 @@ TEST_F(RoadTest, RoadsideStepSetsTheAheadFlagsAndSkipsTheDrawOfATrackInUse) {
 }
 
 TEST_F(RoadTest, ANewRowNeverHoldsThreeCarsAndTheThirdDrawIsStillMade) {
-    const unsigned seed = seed_with_draws({{car_threshold, true}, {car_threshold, true}, {car_threshold, true}});
+    const unsigned seed =
+        seed_with_draws({{car_threshold, true}, {car_threshold, true}, {car_threshold, true}});
     srand(seed);
     traffic_step(game);
     EXPECT_TRUE(traffic_grid[0][0]->lit);
@@ -246,12 +247,12 @@ TEST_P(PassingCars, ScoreOnlyInALaneWithoutACollision) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PassingCars,
-    ::testing::Values(PassingCase{2, {0, 2}, 20, 1, false},     // centre lane, both others pass
-                      PassingCase{1, {1}, 10, 1, false},        // left lane, one passes
-                      PassingCase{3, {}, 0, 1, false},          // right lane, none pass: speed still rises
-                      PassingCase{1, {0, 2}, 0, 0, true},       // a collision scores nothing at all
-                      PassingCase{0, {0, 1}, 0, 0, false},      // left shoulder: no points, no speed
-                      PassingCase{4, {1, 2}, 0, 0, false}));    // right shoulder: no points, no speed
+    ::testing::Values(PassingCase{2, {0, 2}, 20, 1, false},   // centre lane, both others pass
+                      PassingCase{1, {1}, 10, 1, false},      // left lane, one passes
+                      PassingCase{3, {}, 0, 1, false},        // right lane, none pass: speed still rises
+                      PassingCase{1, {0, 2}, 0, 0, true},     // a collision scores nothing at all
+                      PassingCase{0, {0, 1}, 0, 0, false},    // left shoulder: no points, no speed
+                      PassingCase{4, {1, 2}, 0, 0, false}));  // right shoulder: no points, no speed
 
 TEST_F(RoadTest, TheCollisionIsDecidedBeforeTheCarsMove) {
     place_car(2);

@@ -41,23 +41,23 @@ void attract_button(AttractMode &attract, int button) {
     // at its next event, and the first of start or quit wins.
     if (attract.result != no_choice) return;
     switch (button) {
-    case button_start:
-        attract.result = start_game;
-        break;
-    case button_select:
-    case button_quit:
-        attract.result = quit_program;
-        break;
-    case button_volume_up:
-        volume_up();
-        play_clip(tone_clip);  // the tone sounds at the new volume
-        break;
-    case button_volume_down:
-        volume_down();
-        play_clip(tone_clip);
-        break;
-    default:
-        break;
+        case button_start:
+            attract.result = start_game;
+            break;
+        case button_select:
+        case button_quit:
+            attract.result = quit_program;
+            break;
+        case button_volume_up:
+            volume_up();
+            play_clip(tone_clip);  // the tone sounds at the new volume
+            break;
+        case button_volume_down:
+            volume_down();
+            play_clip(tone_clip);
+            break;
+        default:
+            break;
     }
 }
 

@@ -35,17 +35,17 @@ void set_up_game(GameContext &game) {
 
 void game_tick(GameContext &game) {
     switch (game.state) {
-    case driving:
-        driving_tick(game);
-        break;
-    case crash_blink:
-    case fuel_out_blink:
-    case cash_blink:
-    case refuel_blink:
-        blink_tick(game);
-        break;
-    default:  // game_over and abandoned: the loop ends at its next event
-        break;
+        case driving:
+            driving_tick(game);
+            break;
+        case crash_blink:
+        case fuel_out_blink:
+        case cash_blink:
+        case refuel_blink:
+            blink_tick(game);
+            break;
+        default:  // game_over and abandoned: the loop ends at its next event
+            break;
     }
     show_score();
 }
@@ -74,11 +74,16 @@ namespace {
 // The banner that flips in each blink state, or null in the others.
 Segment *blink_banner(int32_t state) {
     switch (state) {
-    case crash_blink: return banner_crash;
-    case fuel_out_blink: return banner_out_of_fuel;
-    case cash_blink: return banner_cash;
-    case refuel_blink: return banner_refueling;
-    default: return nullptr;
+        case crash_blink:
+            return banner_crash;
+        case fuel_out_blink:
+            return banner_out_of_fuel;
+        case cash_blink:
+            return banner_cash;
+        case refuel_blink:
+            return banner_refueling;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -90,25 +95,25 @@ void blink_tick(GameContext &game) {
     Segment *banner = blink_banner(game.state);
     if (game.blinks_left <= 0) {
         switch (game.state) {
-        case crash_blink:
-            // The note carried is lost with the crash.
-            bonus_sign->lit = 0;
-            banner_crash->lit = 0;
-            game.state = banner_game_over->lit ? game_over : driving;
-            break;
-        case fuel_out_blink:
-            game.state = game_over;
-            break;
-        case cash_blink:
-            banner_cash->lit = 0;
-            game.state = driving;
-            break;
-        case refuel_blink:
-            banner_refueling->lit = 0;
-            game.state = driving;
-            break;
-        default:
-            break;
+            case crash_blink:
+                // The note carried is lost with the crash.
+                bonus_sign->lit = 0;
+                banner_crash->lit = 0;
+                game.state = banner_game_over->lit ? game_over : driving;
+                break;
+            case fuel_out_blink:
+                game.state = game_over;
+                break;
+            case cash_blink:
+                banner_cash->lit = 0;
+                game.state = driving;
+                break;
+            case refuel_blink:
+                banner_refueling->lit = 0;
+                game.state = driving;
+                break;
+            default:
+                break;
         }
     }
     // The tick that ends a blink finds step_counter at 1 (the last flip set
@@ -125,25 +130,25 @@ void blink_tick(GameContext &game) {
 
 void game_button(GameContext &game, int button) {
     switch (button) {
-    case button_left:
-    case button_left_shoulder:
-        if (game.state == driving) steer_left(game);
-        break;
-    case button_right:
-    case button_right_shoulder:
-        if (game.state == driving) steer_right(game);
-        break;
-    case button_quit:
-        game.state = abandoned;
-        break;
-    case button_volume_up:
-        volume_up();  // silent in a game, unlike on the title screen
-        break;
-    case button_volume_down:
-        volume_down();
-        break;
-    default:
-        break;
+        case button_left:
+        case button_left_shoulder:
+            if (game.state == driving) steer_left(game);
+            break;
+        case button_right:
+        case button_right_shoulder:
+            if (game.state == driving) steer_right(game);
+            break;
+        case button_quit:
+            game.state = abandoned;
+            break;
+        case button_volume_up:
+            volume_up();  // silent in a game, unlike on the title screen
+            break;
+        case button_volume_down:
+            volume_down();
+            break;
+        default:
+            break;
     }
 }
 

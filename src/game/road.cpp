@@ -95,7 +95,8 @@ void traffic_step(GameContext &game) {
     for (int row = nearest_row - 1; row >= 0; --row)
         for (int lane = 0; lane < lane_count; ++lane)
             traffic_grid[lane][row + 1]->lit = traffic_grid[lane][row]->lit ? 1 : 0;
-    for (int lane = 0; lane < lane_count; ++lane) traffic_grid[lane][0]->lit = rand() < car_start_threshold ? 1 : 0;
+    for (int lane = 0; lane < lane_count; ++lane)
+        traffic_grid[lane][0]->lit = rand() < car_start_threshold ? 1 : 0;
     // All three draws are made; then a third car in the new row is taken back,
     // so one lane of every row stays open.
     if (traffic_grid[0][0]->lit && traffic_grid[1][0]->lit) traffic_grid[2][0]->lit = 0;
