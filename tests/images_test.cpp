@@ -56,7 +56,9 @@ XpmText parse_xpm(const char *const *xpm) {
     return text;
 }
 
-Rgb parse_colour(const std::string &name) { return static_cast<Rgb>(std::strtoul(name.c_str() + 1, nullptr, 16)); }
+Rgb parse_colour(const std::string &name) {
+    return static_cast<Rgb>(std::strtoul(name.c_str() + 1, nullptr, 16));
+}
 
 // ---- the decoded picture ----
 
@@ -101,10 +103,18 @@ Picture decode(const char *const *xpm) {
             const Uint8 *at = static_cast<const Uint8 *>(surface->pixels) + y * surface->pitch + x * bytes;
             Uint32 value = 0;
             switch (bytes) {
-                case 1: value = *at; break;
-                case 2: value = *reinterpret_cast<const Uint16 *>(at); break;
-                case 4: value = *reinterpret_cast<const Uint32 *>(at); break;
-                default: value = at[0] | at[1] << 8 | at[2] << 16; break;
+                case 1:
+                    value = *at;
+                    break;
+                case 2:
+                    value = *reinterpret_cast<const Uint16 *>(at);
+                    break;
+                case 4:
+                    value = *reinterpret_cast<const Uint32 *>(at);
+                    break;
+                default:
+                    value = at[0] | at[1] << 8 | at[2] << 16;
+                    break;
             }
             Uint8 red, green, blue;
             SDL_GetRGB(value, surface->format, &red, &green, &blue);
@@ -164,53 +174,53 @@ const std::vector<std::string> none_black_magenta = {"None", "#000000", "#FF00FF
 const std::vector<std::string> near_cash_palette = {"None", "#000000", "#FF00FF", "#070707"};
 
 const CatalogueRow catalogue[] = {
-    {0, 8, 6, none_magenta_black},        // car, row 0
-    {1, 11, 7, none_magenta_black},       // car, row 1
-    {2, 13, 8, none_magenta_black},       // car, row 2
-    {3, 17, 11, none_magenta_black},      // car, row 3
-    {4, 25, 15, none_magenta_black},      // car, row 4
-    {5, 32, 19, none_magenta_black},      // car, row 5 and spare cars
-    {6, 42, 26, none_magenta_black},      // car, row 6
-    {7, 50, 30, none_magenta_black},      // the player's car
-    {8, 8, 3, {"#FF00FF", "#000000"}},    // horizontal digit bar
-    {9, 3, 8, {"#FF00FF", "#000000"}},    // vertical digit bar
-    {10, 41, 26, none_black_magenta},     // $50 sign
+    {0, 8, 6, none_magenta_black},                  // car, row 0
+    {1, 11, 7, none_magenta_black},                 // car, row 1
+    {2, 13, 8, none_magenta_black},                 // car, row 2
+    {3, 17, 11, none_magenta_black},                // car, row 3
+    {4, 25, 15, none_magenta_black},                // car, row 4
+    {5, 32, 19, none_magenta_black},                // car, row 5 and spare cars
+    {6, 42, 26, none_magenta_black},                // car, row 6
+    {7, 50, 30, none_magenta_black},                // the player's car
+    {8, 8, 3, {"#FF00FF", "#000000"}},              // horizontal digit bar
+    {9, 3, 8, {"#FF00FF", "#000000"}},              // vertical digit bar
+    {10, 41, 26, none_black_magenta},               // $50 sign
     {11, 128, 16, {"None", "#FF00FF", "#150512"}},  // PUSH START
     {12, 128, 16, {"None", "#FF00FF", "#170614"}},  // GAME OVER
     {13, 128, 16, {"None", "#FF00FF", "#170515"}},  // CRASH!
     {14, 128, 16, {"None", "#FF00FF", "#130511"}},  // OUT OF FUEL
     {15, 80, 15, {"#1D091B", "#F803FD"}},           // credit banner
-    {16, 2, 2, none_magenta_black},       // left stripes, far to near
+    {16, 2, 2, none_magenta_black},                 // left stripes, far to near
     {17, 8, 8, none_magenta_black},
     {18, 12, 10, none_magenta_black},
     {19, 15, 12, none_magenta_black},
     {20, 23, 19, none_magenta_black},
     {21, 36, 27, none_magenta_black},
     {22, 47, 34, none_magenta_black},
-    {23, 2, 2, none_black_magenta},       // right stripes, far to near
+    {23, 2, 2, none_black_magenta},  // right stripes, far to near
     {24, 8, 8, none_black_magenta},
     {25, 12, 10, none_black_magenta},
     {26, 15, 12, none_black_magenta},
-    {27, 23, 19, none_magenta_black},     // the one right stripe listed magenta first
+    {27, 23, 19, none_magenta_black},  // the one right stripe listed magenta first
     {28, 36, 27, none_black_magenta},
     {29, 47, 34, none_black_magenta},
-    {30, 4, 4, none_black_magenta},       // pumps, far to near
+    {30, 4, 4, none_black_magenta},  // pumps, far to near
     {31, 12, 12, none_black_magenta},
     {32, 16, 16, none_black_magenta},
     {33, 24, 24, none_black_magenta},
     {34, 32, 32, none_black_magenta},
     {35, 40, 40, none_black_magenta},
     {36, 48, 48, none_black_magenta},
-    {37, 2, 15, {"None", "#000000"}},     // fuel-gauge bar
-    {38, 4, 3, none_black_magenta},       // cash signs, far to near
+    {37, 2, 15, {"None", "#000000"}},  // fuel-gauge bar
+    {38, 4, 3, none_black_magenta},    // cash signs, far to near
     {39, 6, 5, none_black_magenta},
     {40, 10, 9, none_black_magenta},
     {41, 14, 13, none_black_magenta},
     {42, 22, 20, none_black_magenta},
     {43, 30, 27, near_cash_palette},
     {44, 38, 34, near_cash_palette},
-    {45, 128, 16, none_black_magenta},    // CASH
-    {46, 128, 16, none_black_magenta},    // REFUELING
+    {45, 128, 16, none_black_magenta},  // CASH
+    {46, 128, 16, none_black_magenta},  // REFUELING
 };
 static_assert(sizeof catalogue / sizeof catalogue[0] == image_count, "a catalogue row for every picture");
 
@@ -244,9 +254,11 @@ TEST_F(ImagesTest, PixelsUseDeclaredColoursOnlyAndDecodeAsWritten) {
         for (size_t i = 0; i < text.codes.size(); ++i) colour_of_code[text.codes[i]] = text.colour_names[i];
         ASSERT_EQ(colour_of_code.size(), text.codes.size()) << "two colours share a code";
         for (int y = 0; y < text.height; ++y) {
-            ASSERT_EQ(static_cast<int>(text.rows[y].size()), text.width * text.chars_per_pixel) << "row " << y;
+            ASSERT_EQ(static_cast<int>(text.rows[y].size()), text.width * text.chars_per_pixel)
+                << "row " << y;
             for (int x = 0; x < text.width; ++x) {
-                const auto found = colour_of_code.find(text.rows[y].substr(x * text.chars_per_pixel, text.chars_per_pixel));
+                const auto found =
+                    colour_of_code.find(text.rows[y].substr(x * text.chars_per_pixel, text.chars_per_pixel));
                 ASSERT_NE(found, colour_of_code.end()) << "undeclared code at " << x << "," << y;
                 ASSERT_NE(found->second, "None") << "\"None\" used at " << x << "," << y;
                 ASSERT_EQ(picture.at(x, y), parse_colour(found->second)) << "at " << x << "," << y;
@@ -279,7 +291,8 @@ TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
 }
 
 TEST_F(ImagesTest, EverythingDrawnIsBlackOrNearBlack) {
-    const std::set<Rgb> dark_colours = {black, near_black, 0x150512, 0x170614, 0x170515, 0x130511, credit_dark};
+    const std::set<Rgb> dark_colours = {black,    near_black, 0x150512,   0x170614,
+                                        0x170515, 0x130511,   credit_dark};
     for (int index = 0; index < image_count; ++index)
         for (Rgb colour : image(index).pixels)
             if (to_565(colour) != key_565) {
@@ -391,12 +404,9 @@ struct BannerCase {
 };
 
 const BannerCase banner_cases[] = {
-    {11, "PUSH START", 23, 106, 0x150512},
-    {12, "GAME OVER", 25, 103, 0x170614},
-    {13, "CRASH!", 40, 88, 0x170515},
-    {14, "OUT OF FUEL", 21, 108, 0x130511},
-    {45, "CASH", 45, 79, black},
-    {46, "REFUELING", 27, 99, black},
+    {11, "PUSH START", 23, 106, 0x150512}, {12, "GAME OVER", 25, 103, 0x170614},
+    {13, "CRASH!", 40, 88, 0x170515},      {14, "OUT OF FUEL", 21, 108, 0x130511},
+    {45, "CASH", 45, 79, black},           {46, "REFUELING", 27, 99, black},
 };
 
 TEST_F(ImagesTest, BannerLetteringStandsOnRows3To11AcrossItsColumns) {
@@ -431,8 +441,10 @@ TEST_F(ImagesTest, BannerStrokesAreTwoPixelsWide) {
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 if (!picture.drawn(x, y)) continue;
-                const bool row_pair = (x > 0 && picture.drawn(x - 1, y)) || (x + 1 < picture.width && picture.drawn(x + 1, y));
-                const bool column_pair = (y > 0 && picture.drawn(x, y - 1)) || (y + 1 < picture.height && picture.drawn(x, y + 1));
+                const bool row_pair =
+                    (x > 0 && picture.drawn(x - 1, y)) || (x + 1 < picture.width && picture.drawn(x + 1, y));
+                const bool column_pair =
+                    (y > 0 && picture.drawn(x, y - 1)) || (y + 1 < picture.height && picture.drawn(x, y + 1));
                 EXPECT_TRUE(row_pair || column_pair) << banner.words << " at " << x << "," << y;
             }
     }
@@ -454,13 +466,9 @@ struct StripeCase {
 };
 
 const StripeCase stripe_cases[stripe_steps] = {
-    {2, 2, 0, 1, 1},    // just the two diagonal pixels
-    {8, 8, 0, 1, 2},    // 1 on the top row only
-    {12, 10, 0, 2, 3},
-    {15, 12, 0, 3, 4},
-    {23, 19, 1, 4, 6},
-    {36, 27, 0, 6, 9},
-    {47, 34, 0, 9, 12},
+    {2, 2, 0, 1, 1},  // just the two diagonal pixels
+    {8, 8, 0, 1, 2},  // 1 on the top row only
+    {12, 10, 0, 2, 3}, {15, 12, 0, 3, 4}, {23, 19, 1, 4, 6}, {36, 27, 0, 6, 9}, {47, 34, 0, 9, 12},
 };
 
 TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
@@ -509,7 +517,8 @@ TEST_F(ImagesTest, RightStripesMirrorTheLeftOnes) {
         ASSERT_EQ(right.height, left.height);
         for (int y = 0; y < left.height; ++y)
             for (int x = 0; x < left.width; ++x)
-                EXPECT_EQ(right.at(x, y), left.at(left.width - 1 - x, y)) << "step " << step << " at " << x << "," << y;
+                EXPECT_EQ(right.at(x, y), left.at(left.width - 1 - x, y))
+                    << "step " << step << " at " << x << "," << y;
     }
 }
 
@@ -589,7 +598,8 @@ TEST_F(ImagesTest, NearestPumpHasItsBodyWindowFootAndHose) {
 TEST_F(ImagesTest, FarthestPumpIsABlockWithItsTopRightCut) {
     const char *const expected[] = {".#..", ".##.", ".##.", ".##."};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(image(pump_far).drawn(x, y), expected[y][x] == '#') << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image(pump_far).drawn(x, y), expected[y][x] == '#') << x << "," << y;
 }
 
 // Every pump from 12x12 up keeps the design: a window row transparent inside
@@ -606,7 +616,8 @@ TEST_F(ImagesTest, SmallerPumpsKeepTheDesign) {
         const int body_row = pump.height * 2 / 3;
         const std::vector<int> body_and_hose = pump.drawn_in_row(body_row);
         int runs = 1;
-        for (size_t i = 1; i < body_and_hose.size(); ++i) runs += body_and_hose[i] != body_and_hose[i - 1] + 1;
+        for (size_t i = 1; i < body_and_hose.size(); ++i)
+            runs += body_and_hose[i] != body_and_hose[i - 1] + 1;
         EXPECT_GE(runs, 2) << "row " << body_row;
         EXPECT_GE(body_and_hose.back(), pump.width / 2);
     }
@@ -641,7 +652,8 @@ TEST_F(ImagesTest, CashSignsAreBlackBlocksWithTheDollarCutOut) {
         return cut;
     };
     EXPECT_EQ(holes(image(cash_far)), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
-    EXPECT_EQ(holes(image(cash_far + 1)), (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(holes(image(cash_far + 1)),
+              (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}));
 }
 
 TEST_F(ImagesTest, NearestCashSignHasItsDollarWhereStated) {
@@ -673,7 +685,8 @@ TEST_F(ImagesTest, NearestCashSignHasItsDollarWhereStated) {
 }
 
 TEST_F(ImagesTest, NearBlackPixelsSitInTheUpperBowlOfTheTwoNearestSigns) {
-    for (int index = cash_far; index < cash_second_nearest; ++index) EXPECT_EQ(image(index).count(near_black), 0);
+    for (int index = cash_far; index < cash_second_nearest; ++index)
+        EXPECT_EQ(image(index).count(near_black), 0);
     const Picture &nearest = image(cash_near);
     EXPECT_EQ(nearest.count(near_black), 4);
     for (int y : {10, 11})
@@ -688,7 +701,8 @@ TEST_F(ImagesTest, NearBlackPixelsSitInTheUpperBowlOfTheTwoNearestSigns) {
                 if (sign->at(x, y) != near_black) continue;
                 const bool top_bar_above = !sign->drawn(x, y - 1) || !sign->drawn(x, y - 2);
                 bool stem_on_left = false, stroke_on_right = false;
-                for (int column = 0; column < x; ++column) stem_on_left = stem_on_left || !sign->drawn(column, y);
+                for (int column = 0; column < x; ++column)
+                    stem_on_left = stem_on_left || !sign->drawn(column, y);
                 for (int column = x + 1; column <= x + 3; ++column)
                     stroke_on_right = stroke_on_right || !sign->drawn(column, y);
                 EXPECT_TRUE(top_bar_above && stem_on_left && stroke_on_right) << x << "," << y;
@@ -725,7 +739,8 @@ TEST_F(ImagesTest, PlayersCarHasItsRoofWindowBodyLightsAndWheels) {
         if (y >= 17 && y <= 19) expected = join(join(range(0, 7), range(12, 37)), range(42, 49));
         EXPECT_EQ(car.drawn_in_row(y), expected) << "body row " << y;
     }
-    for (int y = 24; y <= 29; ++y) EXPECT_EQ(car.drawn_in_row(y), join(range(6, 13), range(36, 43))) << "wheel row " << y;
+    for (int y = 24; y <= 29; ++y)
+        EXPECT_EQ(car.drawn_in_row(y), join(range(6, 13), range(36, 43))) << "wheel row " << y;
 }
 
 TEST_F(ImagesTest, FarthestCarIsTheDesignInFourRows) {
@@ -751,7 +766,8 @@ TEST_F(ImagesTest, EveryCarIsASymmetricSilhouetteFromBehind) {
         SCOPED_TRACE("car " + std::to_string(index));
         const Picture &car = image(index);
         for (int y = 0; y < car.height; ++y)
-            for (int x = 0; x < car.width; ++x) EXPECT_EQ(car.at(x, y), car.at(car.width - 1 - x, y)) << x << "," << y;
+            for (int x = 0; x < car.width; ++x)
+                EXPECT_EQ(car.at(x, y), car.at(car.width - 1 - x, y)) << x << "," << y;
         auto runs_in_row = [&](int y) {
             int runs = 0;
             for (int x = 0; x < car.width; ++x) runs += car.drawn(x, y) && (x == 0 || !car.drawn(x - 1, y));
@@ -787,7 +803,8 @@ int channel(Rgb colour, int shift) { return static_cast<int>((colour >> shift) &
 bool between(Rgb colour, Rgb a, Rgb b) {
     for (int shift : {0, 8, 16}) {
         const int value = channel(colour, shift);
-        if (value < std::min(channel(a, shift), channel(b, shift)) || value > std::max(channel(a, shift), channel(b, shift)))
+        if (value < std::min(channel(a, shift), channel(b, shift)) ||
+            value > std::max(channel(a, shift), channel(b, shift)))
             return false;
     }
     return true;
@@ -840,7 +857,8 @@ TEST_F(ImagesTest, BackgroundRoadIsASymmetricTrapezoid) {
     const Picture &picture = scene();
     for (int y = 0; y < picture.height; ++y)
         for (int x = 1; x < picture.width; ++x)
-            ASSERT_EQ(picture.at(x, y), picture.at(320 - x, y)) << "not symmetric about x 160 at " << x << "," << y;
+            ASSERT_EQ(picture.at(x, y), picture.at(320 - x, y))
+                << "not symmetric about x 160 at " << x << "," << y;
     auto road_span = [&](int y, int &left, int &right) {
         left = 160, right = 160;
         while (left > 0 && roadish(picture.at(left - 1, y))) --left;
@@ -861,7 +879,8 @@ TEST_F(ImagesTest, BackgroundRoadIsASymmetricTrapezoid) {
 TEST_F(ImagesTest, BackgroundRoadFillsTheBottomRowsAndGrassFlanksIt) {
     const Picture &picture = scene();
     for (int y = 206; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) ASSERT_EQ(picture.at(x, y), SceneColours::road) << x << "," << y;
+        for (int x = 0; x < picture.width; ++x)
+            ASSERT_EQ(picture.at(x, y), SceneColours::road) << x << "," << y;
     for (int y = 86; y < 190; ++y) {
         EXPECT_EQ(picture.at(0, y), SceneColours::grass) << "row " << y;
         EXPECT_EQ(picture.at(160, y), SceneColours::road) << "row " << y;

@@ -56,7 +56,8 @@ int road_share(int x, int y) {
     const int fade_row = y - (first_grass_row - road_fade_rows);  // 1 on row 82 ... 5 on row 86
     if (fade_row <= 0) return 0;
     // Above row 86 the fading top keeps the width it has on row 86.
-    const int half_width = road_half_width_at_horizon + std::max(0, y - first_grass_row) * road_spread_per_row;
+    const int half_width =
+        road_half_width_at_horizon + std::max(0, y - first_grass_row) * road_spread_per_row;
     const int inside_by = half_width - std::abs(x - road_centre_column) * milli;
     const int across = std::clamp(inside_by + side_soft_width / 2, 0, side_soft_width);
     return std::min(fade_row, road_fade_rows) * across;

@@ -24,8 +24,8 @@ int palette_index(const Canvas &canvas, const std::string &colour) {
     return -1;
 }
 
-Canvas make_canvas(int width, int height, const std::vector<std::string> &palette,
-                   const char *clear_colour, const char *ink_colour) {
+Canvas make_canvas(int width, int height, const std::vector<std::string> &palette, const char *clear_colour,
+                   const char *ink_colour) {
     Canvas canvas;
     canvas.width = width;
     canvas.height = height;
@@ -67,8 +67,7 @@ void clear_rect(Canvas &canvas, int x0, int y0, int x1, int y1) {
 
 void mirror_left_to_right(Canvas &canvas) {
     for (int y = 0; y < canvas.height; ++y)
-        for (int x = 0; x < canvas.width / 2; ++x)
-            put(canvas, canvas.width - 1 - x, y, pixel(canvas, x, y));
+        for (int x = 0; x < canvas.width / 2; ++x) put(canvas, canvas.width - 1 - x, y, pixel(canvas, x, y));
 }
 
 void flip_into(const Canvas &source, Canvas &into) {
@@ -92,8 +91,7 @@ void draw_s_shape(Canvas &canvas, int x0, int y0, int x1, int y1, int stroke, in
     fill_rect(canvas, x1 - stroke + 1, y0 + stroke, x1, y0 + stroke + terminal_rows - 1, colour);
     fill_rect(canvas, x0, y0 + 1, x0 + stroke - 1, middle_top + stroke - 2, colour);  // left stem
     for (int y = middle_top; y <= middle_bottom; ++y)  // middle bar, sloping with the stroke
-        fill_rect(canvas, y == middle_bottom ? x0 + 1 : x0, y, y == middle_top ? x1 - 1 : x1, y,
-                  colour);
+        fill_rect(canvas, y == middle_bottom ? x0 + 1 : x0, y, y == middle_top ? x1 - 1 : x1, y, colour);
     fill_rect(canvas, x1 - stroke + 1, middle_top + 1, x1, y1 - 1, colour);  // right stem
     fill_rect(canvas, x0, y1 - stroke - terminal_rows + 1, x0 + stroke - 1, y1 - stroke, colour);
     for (int y = y1 - stroke + 1; y <= y1; ++y)  // bottom bar, its outer corner rounded
@@ -112,8 +110,7 @@ static char single_char_code(const std::string &colour) {
 // Two characters per colour for the background: "None" is two spaces, the
 // rest count up through letters and digits.
 static std::string double_char_code(int index_among_colours) {
-    static const char alphabet[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr int alphabet_size = sizeof alphabet - 1;
     if (index_among_colours >= alphabet_size * alphabet_size) fail("too many colours for two characters");
     return {alphabet[index_among_colours / alphabet_size], alphabet[index_among_colours % alphabet_size]};
@@ -132,8 +129,7 @@ std::string xpm_text(const Canvas &canvas, const std::string &name, const std::s
     if (std::set<std::string>(codes.begin(), codes.end()).size() != codes.size())
         fail(name + ": two colours share a character");
 
-    std::string text = "/* XPM */\n/* " + what + " */\nstatic const char *const " + name +
-                       "_xpm[] = {\n";
+    std::string text = "/* XPM */\n/* " + what + " */\nstatic const char *const " + name + "_xpm[] = {\n";
     text += "\"" + std::to_string(canvas.width) + " " + std::to_string(canvas.height) + " " +
             std::to_string(canvas.palette.size()) + " " + std::to_string(chars_per_pixel) + "\",\n";
     for (size_t i = 0; i < canvas.palette.size(); ++i)

@@ -6,10 +6,10 @@
 #include <vector>
 
 // The colours the segment pictures are made of, as XPM writes them.
-extern const char *const colour_none;       // declared by many pictures, used by none
-extern const char *const colour_magenta;    // the transparent colour of every segment picture
-extern const char *const colour_black;      // what a lit LCD element shows
-extern const char *const colour_near_black; // a few cash-sign pixels, drawn as black
+extern const char *const colour_none;        // declared by many pictures, used by none
+extern const char *const colour_magenta;     // the transparent colour of every segment picture
+extern const char *const colour_black;       // what a lit LCD element shows
+extern const char *const colour_near_black;  // a few cash-sign pixels, drawn as black
 // The credit banner's light ground: it reduces to the same 16-bit colour as
 // magenta, so on the screen it is keyed out like magenta.
 extern const char *const colour_credit_ground;
@@ -19,14 +19,14 @@ struct Canvas {
     int height = 0;
     std::vector<std::string> palette;  // colour lines in the order they are written
     std::vector<int> pixels;           // palette index of every pixel, row by row
-    int ink = 0;    // palette index the drawing helpers use for "drawn"
-    int clear = 0;  // palette index of "not drawn" (magenta for segment pictures)
+    int ink = 0;                       // palette index the drawing helpers use for "drawn"
+    int clear = 0;                     // palette index of "not drawn" (magenta for segment pictures)
 };
 
 // A canvas of the given size and palette, every pixel `clear_colour`, with
 // `ink_colour` as the drawing colour. Both colours must be in the palette.
-Canvas make_canvas(int width, int height, const std::vector<std::string> &palette,
-                   const char *clear_colour, const char *ink_colour);
+Canvas make_canvas(int width, int height, const std::vector<std::string> &palette, const char *clear_colour,
+                   const char *ink_colour);
 
 int palette_index(const Canvas &canvas, const std::string &colour);
 

@@ -10,14 +10,14 @@
 // Each row is drawn whole and symmetric about the picture's centre line.
 struct CarDesign {
     int width, height;
-    int top_margin;               // empty rows above the roof
+    int top_margin;  // empty rows above the roof
     int roof_rows;
-    int roof_left;                // left end of the roof's top row
+    int roof_left;  // left end of the roof's top row
     int window_rows;
-    int window_left_top;          // first transparent column of the window, top row
-    int window_left_bottom;       // and bottom row
-    int pillar_left_top;          // outer edge of the left pillar, top window row
-    int pillar_left_bottom;       // and bottom window row
+    int window_left_top;     // first transparent column of the window, top row
+    int window_left_bottom;  // and bottom row
+    int pillar_left_top;     // outer edge of the left pillar, top window row
+    int pillar_left_bottom;  // and bottom window row
     int body_rows;
     int body_insets[2];           // how far the first two body rows stand in
     int light_left, light_width;  // left tail-light opening; width 0 for none
@@ -26,6 +26,7 @@ struct CarDesign {
     int wheel_left, wheel_width;  // left wheel
 };
 
+// clang-format off
 static const CarDesign car_designs[] = {
     {8, 6, 1, 1, 2, 1, 2, 2, 1, 1, 1, {0, 0}, 0, 0, 0, 0, 1, 1, 1},           // 0 row 0, at the horizon
     {11, 7, 0, 1, 2, 2, 3, 3, 1, 1, 2, {0, 0}, 2, 1, 1, 1, 2, 1, 2},          // 1 row 1
@@ -36,6 +37,7 @@ static const CarDesign car_designs[] = {
     {42, 26, 0, 4, 7, 7, 11, 7, 3, 2, 10, {2, 1}, 7, 3, 4, 3, 5, 5, 7},       // 6 row 6, nearest
     {50, 30, 0, 4, 8, 8, 13, 8, 4, 2, 12, {2, 1}, 8, 4, 5, 3, 6, 6, 8},       // 7 the player's car
 };
+// clang-format on
 static_assert(sizeof car_designs / sizeof car_designs[0] == 8, "one design per car size");
 
 // Rounded linear interpolation from `from` at step 0 to `to` at step `steps`.

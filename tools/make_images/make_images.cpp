@@ -33,19 +33,31 @@ const Palette palette_game_over = {colour_none, colour_magenta, "#170614"};
 const Palette palette_crash = {colour_none, colour_magenta, "#170515"};
 const Palette palette_out_of_fuel = {colour_none, colour_magenta, "#130511"};
 
-enum class Family { car, digit_bar, bonus_sign, banner, credit, left_stripe, right_stripe, pump, fuel_bar, cash };
+enum class Family {
+    car,
+    digit_bar,
+    bonus_sign,
+    banner,
+    credit,
+    left_stripe,
+    right_stripe,
+    pump,
+    fuel_bar,
+    cash
+};
 
 struct PictureEntry {
-    const char *name;        // file name and array name
-    const char *what;        // what it shows, written into the file
+    const char *name;  // file name and array name
+    const char *what;  // what it shows, written into the file
     int width, height;
     const Palette *palette;
     Family family;
-    int step;                // distance step within the family, or the banner's left column
-    const char *words;       // banner lettering
+    int step;           // distance step within the family, 0 farthest; 1 for the upright digit bar
+    const char *words;  // banner lettering
 };
 
 // In ImageSet order: the index of a row is the picture's index.
+// clang-format off
 const PictureEntry pictures[] = {
     {"car_row0", "car, traffic row 0", 8, 6, &palette_none_magenta_black, Family::car, 0, nullptr},
     {"car_row1", "car, traffic row 1", 11, 7, &palette_none_magenta_black, Family::car, 1, nullptr},
@@ -58,10 +70,10 @@ const PictureEntry pictures[] = {
     {"digit_bar_level", "horizontal bar of a score digit", 8, 3, &palette_magenta_black, Family::digit_bar, 0, nullptr},
     {"digit_bar_upright", "vertical bar of a score digit", 3, 8, &palette_magenta_black, Family::digit_bar, 1, nullptr},
     {"bonus_sign", "the $50 sign", 41, 26, &palette_none_black_magenta, Family::bonus_sign, 0, nullptr},
-    {"banner_push_start", "banner PUSH START", 128, 16, &palette_push_start, Family::banner, 23, "PUSH START"},
-    {"banner_game_over", "banner GAME OVER", 128, 16, &palette_game_over, Family::banner, 25, "GAME OVER"},
-    {"banner_crash", "banner CRASH!", 128, 16, &palette_crash, Family::banner, 40, "CRASH!"},
-    {"banner_out_of_fuel", "banner OUT OF FUEL", 128, 16, &palette_out_of_fuel, Family::banner, 21, "OUT OF FUEL"},
+    {"banner_push_start", "banner PUSH START", 128, 16, &palette_push_start, Family::banner, 0, "PUSH START"},
+    {"banner_game_over", "banner GAME OVER", 128, 16, &palette_game_over, Family::banner, 0, "GAME OVER"},
+    {"banner_crash", "banner CRASH!", 128, 16, &palette_crash, Family::banner, 0, "CRASH!"},
+    {"banner_out_of_fuel", "banner OUT OF FUEL", 128, 16, &palette_out_of_fuel, Family::banner, 0, "OUT OF FUEL"},
     {"credit_banner", "the credit banner", 80, 15, &palette_credit, Family::credit, 0, nullptr},
     {"left_edge0", "left road-edge stripe, step 0", 2, 2, &palette_none_magenta_black, Family::left_stripe, 0, nullptr},
     {"left_edge1", "left road-edge stripe, step 1", 8, 8, &palette_none_magenta_black, Family::left_stripe, 1, nullptr},
@@ -94,9 +106,10 @@ const PictureEntry pictures[] = {
     {"cash4", "cash sign, step 4", 22, 20, &palette_none_black_magenta, Family::cash, 4, nullptr},
     {"cash5", "cash sign, step 5", 30, 27, &palette_near_cash, Family::cash, 5, nullptr},
     {"cash6", "cash sign, step 6", 38, 34, &palette_near_cash, Family::cash, 6, nullptr},
-    {"banner_cash", "banner CASH", 128, 16, &palette_none_black_magenta, Family::banner, 45, "CASH"},
-    {"banner_refueling", "banner REFUELING", 128, 16, &palette_none_black_magenta, Family::banner, 27, "REFUELING"},
+    {"banner_cash", "banner CASH", 128, 16, &palette_none_black_magenta, Family::banner, 0, "CASH"},
+    {"banner_refueling", "banner REFUELING", 128, 16, &palette_none_black_magenta, Family::banner, 0, "REFUELING"},
 };
+// clang-format on
 constexpr int picture_count = sizeof pictures / sizeof pictures[0];
 static_assert(picture_count == 47, "the ImageSet holds 47 pictures");
 
@@ -114,12 +127,24 @@ Canvas draw_picture(const PictureEntry &entry) {
     if (clear.empty()) clear = ink;
     Canvas canvas = make_canvas(entry.width, entry.height, *entry.palette, clear.c_str(), ink.c_str());
     switch (entry.family) {
-        case Family::car: draw_car(canvas, entry.step); break;
-        case Family::digit_bar: draw_digit_bar(canvas, entry.step == 1); break;
-        case Family::bonus_sign: draw_bonus_sign(canvas); break;
-        case Family::banner: draw_banner(canvas, entry.words, entry.step); break;
-        case Family::credit: draw_credit_banner(canvas); break;
-        case Family::left_stripe: draw_left_edge_stripe(canvas, entry.step); break;
+        case Family::car:
+            draw_car(canvas, entry.step);
+            break;
+        case Family::digit_bar:
+            draw_digit_bar(canvas, entry.step == 1);
+            break;
+        case Family::bonus_sign:
+            draw_bonus_sign(canvas);
+            break;
+        case Family::banner:
+            draw_banner(canvas, entry.words);
+            break;
+        case Family::credit:
+            draw_credit_banner(canvas);
+            break;
+        case Family::left_stripe:
+            draw_left_edge_stripe(canvas, entry.step);
+            break;
         case Family::right_stripe: {
             // Each right stripe is the left stripe of its step, mirrored.
             Canvas left = make_canvas(entry.width, entry.height, palette_none_magenta_black, colour_magenta,
@@ -128,9 +153,15 @@ Canvas draw_picture(const PictureEntry &entry) {
             flip_into(left, canvas);
             break;
         }
-        case Family::pump: draw_pump(canvas, entry.step); break;
-        case Family::fuel_bar: draw_fuel_bar(canvas); break;
-        case Family::cash: draw_cash_sign(canvas, entry.step); break;
+        case Family::pump:
+            draw_pump(canvas, entry.step);
+            break;
+        case Family::fuel_bar:
+            draw_fuel_bar(canvas);
+            break;
+        case Family::cash:
+            draw_cash_sign(canvas, entry.step);
+            break;
     }
     return canvas;
 }

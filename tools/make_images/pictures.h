@@ -9,8 +9,7 @@
 void draw_car(Canvas &canvas, int step);
 void draw_digit_bar(Canvas &canvas, bool upright);
 void draw_bonus_sign(Canvas &canvas);
-// The lettering's left column is given: each banner has its own place.
-void draw_banner(Canvas &canvas, const char *words, int left_column);
+void draw_banner(Canvas &canvas, const char *words);
 void draw_credit_banner(Canvas &canvas);
 void draw_left_edge_stripe(Canvas &canvas, int step);
 void draw_pump(Canvas &canvas, int step);

@@ -9,6 +9,7 @@
 // 4-pixel space, every banner comes out as wide as its place on the screen
 // asks (PUSH START 84 pixels, GAME OVER 79, CRASH! 49, OUT OF FUEL 88,
 // CASH 35, REFUELING 73).
+// clang-format off
 static const Glyph banner_glyphs[] = {
     {'A', {".#####.", "#######", "##...##", "##...##", "#######", "#######", "##...##", "##...##", "##...##"}},
     {'B', {"######.", "#######", "##...##", "######.", "######.", "##...##", "##...##", "#######", "######."}},
@@ -49,10 +50,12 @@ static const Glyph banner_glyphs[] = {
     {'!', {"##", "##", "##", "##", "##", "##", "..", "##", "##"}},
     {'$', {"...#...", ".######", "##.#...", "##.#...", ".#####.", "...#.##", "...#.##", "######.", "...#..."}},
 };
+// clang-format on
 
 const PixelFont banner_font = {banner_glyphs, sizeof banner_glyphs / sizeof banner_glyphs[0], 9, 2, 4};
 
 // Only what the credit line needs.
+// clang-format off
 static const Glyph credit_glyphs[] = {
     {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
@@ -65,6 +68,7 @@ static const Glyph credit_glyphs[] = {
     {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
     {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
 };
+// clang-format on
 
 const PixelFont credit_font = {credit_glyphs, sizeof credit_glyphs / sizeof credit_glyphs[0], 7, 1, 3};
 
@@ -82,12 +86,12 @@ static int glyph_width(const PixelFont &font, char character) {
 
 int text_width(const PixelFont &font, const std::string &text) {
     int width = 0;
-    for (size_t i = 0; i < text.size(); ++i) width += glyph_width(font, text[i]) + (i > 0 ? font.letter_gap : 0);
+    for (size_t i = 0; i < text.size(); ++i)
+        width += glyph_width(font, text[i]) + (i > 0 ? font.letter_gap : 0);
     return width;
 }
 
-int draw_text(Canvas &canvas, const PixelFont &font, const std::string &text, int x, int y,
-              int colour) {
+int draw_text(Canvas &canvas, const PixelFont &font, const std::string &text, int x, int y, int colour) {
     int inked = 0;
     for (char character : text) {
         if (character != ' ') {

@@ -20,9 +20,9 @@ struct Glyph {
 struct PixelFont {
     const Glyph *glyphs;
     int glyph_count;
-    int height;           // rows of every glyph
-    int letter_gap;       // blank columns between two glyphs
-    int space_width;      // width of a space, which also has a gap on each side
+    int height;       // rows of every glyph
+    int letter_gap;   // blank columns between two glyphs
+    int space_width;  // width of a space, which also has a gap on each side
 };
 
 // The banner lettering: capitals, digits, '!' and '$', 9 rows high with
@@ -35,5 +35,4 @@ int text_width(const PixelFont &font, const std::string &text);
 
 // Draws `text` with its top-left corner at (x, y) and returns how many pixels
 // it inked.
-int draw_text(Canvas &canvas, const PixelFont &font, const std::string &text, int x, int y,
-              int colour);
+int draw_text(Canvas &canvas, const PixelFont &font, const std::string &text, int x, int y, int colour);

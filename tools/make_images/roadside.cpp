@@ -9,11 +9,12 @@
 // by a pixel at each listed band row, so the band thickens toward the viewer.
 struct StripeDesign {
     int width, height;
-    int first_row;            // top row of the band; rows above it are empty
+    int first_row;  // top row of the band; rows above it are empty
     int top_thickness;
-    int thicker_from[3];      // band rows (from first_row) where it grows; -1 unused
+    int thicker_from[3];  // band rows (from first_row) where it grows; -1 unused
 };
 
+// clang-format off
 static const StripeDesign stripe_designs[] = {
     {2, 2, 0, 1, {-1, -1, -1}},     // 0 farthest: the two diagonal pixels
     {8, 8, 0, 1, {1, -1, -1}},      // 1 two pixels, one on the top row
@@ -23,6 +24,7 @@ static const StripeDesign stripe_designs[] = {
     {36, 27, 0, 6, {7, 14, 20}},    // 5 six to nine
     {47, 34, 0, 9, {9, 17, 26}},    // 6 nearest: nine to twelve
 };
+// clang-format on
 static_assert(sizeof stripe_designs / sizeof stripe_designs[0] == 7, "one design per stripe size");
 
 void draw_left_edge_stripe(Canvas &canvas, int step) {
@@ -52,15 +54,16 @@ struct PumpDesign {
     int window_top, window_bottom;  // rows of the transparent window
     int frame;                      // side frame thickness; the window's corners are rounded
     int dash_row, dash_rows, dash_length, dash_count;  // the price display, centred
-    int hose;                       // line thickness
-    int outlet_row;                 // first row where the hose leaves the body
-    int drop_left_top, drop_left_bottom;  // the hanging part's left column, top and bottom
-    int u_bottom;                   // last row of the U
-    int riser_left;                 // left column of the rising line
+    int hose;                                          // line thickness
+    int outlet_row;                                    // first row where the hose leaves the body
+    int drop_left_top, drop_left_bottom;               // the hanging part's left column, top and bottom
+    int u_bottom;                                      // last row of the U
+    int riser_left;                                    // left column of the rising line
     int riser_top;
     int grip_top, grip_bottom, grip_left, grip_right;  // the nozzle grip, a loop round the riser
 };
 
+// clang-format off
 static const PumpDesign pump_designs[] = {
     // size, body l r bottom, rounded, foot l r, window top bottom frame, dashes row rows length count,
     // hose, outlet, drop top bottom, U bottom, riser left top, grip top bottom left right
@@ -72,6 +75,7 @@ static const PumpDesign pump_designs[] = {
     {40, 7, 23, 37, 3, 4, 25, 3, 12, 2, 6, 2, 3, 3, 2, 16, 25, 27, 37, 33, 3, 9, 15, 31, 35},   // 5
     {48, 8, 28, 45, 3, 5, 30, 3, 14, 3, 7, 2, 3, 3, 2, 19, 30, 33, 44, 40, 3, 11, 18, 37, 42},  // 6 nearest
 };
+// clang-format on
 static_assert(sizeof pump_designs / sizeof pump_designs[0] == 7, "one design per pump size");
 
 // The hose's hanging part, U and riser as a chain of thick rows.
@@ -85,9 +89,11 @@ static void draw_hose(Canvas &canvas, const PumpDesign &pump) {
     const int drop_bottom = pump.u_bottom - (thick == 1 ? 1 : 4);
     for (int y = drop_top; y <= drop_bottom; ++y) {
         const int span = drop_bottom - drop_top;
-        const int left = span == 0 ? pump.drop_left_top
-                                   : pump.drop_left_top + ((pump.drop_left_bottom - pump.drop_left_top) *
-                                                               (y - drop_top) * 2 + span) / (2 * span);
+        const int left =
+            span == 0
+                ? pump.drop_left_top
+                : pump.drop_left_top +
+                      ((pump.drop_left_bottom - pump.drop_left_top) * (y - drop_top) * 2 + span) / (2 * span);
         ink_rect(canvas, left, y, left + thick - 1, y);
     }
     // The U: with a 2-pixel hose its sides step in once before its two bottom

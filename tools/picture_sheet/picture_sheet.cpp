@@ -38,15 +38,15 @@ constexpr Uint16 key_565 = 0xF81F;  // magenta on the 16-bit screen
 // The sheet's rows, by ImageSet index; -1 ends a row.
 constexpr int max_row_length = 9;
 const int sheet_rows[][max_row_length] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, -1},        // cars, far to near, and the player's
-    {16, 17, 18, 19, 20, 21, 22, -1},    // left road-edge stripes
-    {23, 24, 25, 26, 27, 28, 29, -1},    // right road-edge stripes
+    {0, 1, 2, 3, 4, 5, 6, 7, -1},          // cars, far to near, and the player's
+    {16, 17, 18, 19, 20, 21, 22, -1},      // left road-edge stripes
+    {23, 24, 25, 26, 27, 28, 29, -1},      // right road-edge stripes
     {30, 31, 32, 33, 34, 35, 36, 37, -1},  // pumps and the fuel-gauge bar
-    {38, 39, 40, 41, 42, 43, 44, -1},    // cash signs
-    {8, 9, 10, 15, -1},                  // digit bars, $50 sign, credit banner
-    {11, 12, -1},                        // PUSH START, GAME OVER
-    {13, 14, -1},                        // CRASH!, OUT OF FUEL
-    {45, 46, -1},                        // CASH, REFUELING
+    {38, 39, 40, 41, 42, 43, 44, -1},      // cash signs
+    {8, 9, 10, 15, -1},                    // digit bars, $50 sign, credit banner
+    {11, 12, -1},                          // PUSH START, GAME OVER
+    {13, 14, -1},                          // CRASH!, OUT OF FUEL
+    {45, 46, -1},                          // CASH, REFUELING
 };
 
 // 3x5 digits for the index labels.
@@ -110,7 +110,8 @@ void draw_label(SDL_Surface *canvas, int number, int left, int top) {
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 3; ++column)
                 if (label_digits[digit - '0'][row][column] == '#')
-                    fill(canvas, left + column * label_scale, top + row * label_scale, label_scale, label_scale, ink);
+                    fill(canvas, left + column * label_scale, top + row * label_scale, label_scale,
+                         label_scale, ink);
         left += 4 * label_scale;
     }
 }
