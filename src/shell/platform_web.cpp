@@ -1,0 +1,149 @@
+// A web page: the keyboard as on the desktop, the browser's gamepad, taps or
+// clicks on the screen, and on quitting the page is told that the game ended.
+// What the browser's SDL lacks is supplied by src/shell/web.
+#include <emscripten.h>
+
+#include "game/buttons.h"
+#include "shell/platform.h"
+
+namespace {
+// Chromium passes these raw browser codes for the main keyboard's "=" and
+// "-" keys; Firefox sends ones that are SDL's own.
+constexpr SDL_Keycode browser_equals_key = 187;
+constexpr SDL_Keycode browser_minus_key = 189;
+
+struct KeyBinding {
+    SDL_Keycode key;
+    int button;
+};
+const KeyBinding key_bindings[] = {
+    {SDLK_LEFT, button_left},  // steer left
+    {SDLK_a, button_left},
+    {SDLK_RIGHT, button_right},  // steer right
+    {SDLK_d, button_right},
+    {SDLK_RETURN, button_start},  // start a game (the keypad's Enter arrives as Return)
+    {SDLK_SPACE, button_start},
+    {SDLK_ESCAPE, button_quit},     // quit from the title, abandon a game
+    {SDLK_q, button_select},        // quit from the title
+    {SDLK_PLUS, button_volume_up},  // louder
+    {SDLK_EQUALS, button_volume_up},
+    {browser_equals_key, button_volume_up},
+    {SDLK_KP_PLUS, button_volume_up},
+    {SDLK_MINUS, button_volume_down},  // quieter
+    {browser_minus_key, button_volume_down},
+    {SDLK_KP_MINUS, button_volume_down},
+};
+
+// The browser's standard gamepad layout, by its button numbers.
+struct PadBinding {
+    int pad_button;
+    int button;
+};
+const PadBinding pad_bindings[] = {
+    {14, button_left},           // d-pad left
+    {15, button_right},          // d-pad right
+    {4, button_left_shoulder},   // left shoulder: steers left
+    {5, button_right_shoulder},  // right shoulder: steers right
+    {0, button_start},           // A, the bottom face button
+    {9, button_start},           // Start
+    {8, button_select},          // Back / Select: quits from the title
+    {1, button_quit},            // B, the right face button: abandons a game, quits from the title
+    {12, button_volume_up},      // d-pad up
+    {13, button_volume_down},    // d-pad down
+};
+
+// A tap on the screen's left or right third steers, one in the middle
+// starts a game. Screen columns, as SDL reports them.
+constexpr int screen_width_pixels = 320;
+constexpr int left_third_end = screen_width_pixels / 3;
+constexpr int right_third_start = screen_width_pixels - left_third_end;
+
+// Browsers repeat the key-down of a held key; the handheld's pad and SDL 1.2
+// on the desktop give one press per press, so a key counts again only after
+// it has been released.
+constexpr int max_keys_held = 16;
+SDL_Keycode keys_held[max_keys_held];
+int keys_held_count = 0;
+
+// The pad's stick (its horizontal axis) steers once each time it is pushed
+// to a side.
+constexpr int pad_stick_axis = 0;
+int stick_direction = 0;
+
+bool note_key_down(SDL_Keycode key) {
+    for (int i = 0; i < keys_held_count; ++i)
+        if (keys_held[i] == key) return false;
+    if (keys_held_count < max_keys_held) keys_held[keys_held_count++] = key;
+    return true;
+}
+
+void note_key_up(SDL_Keycode key) {
+    for (int i = 0; i < keys_held_count; ++i) {
+        if (keys_held[i] != key) continue;
+        keys_held[i] = keys_held[--keys_held_count];
+        return;
+    }
+}
+
+int button_for_key(SDL_Keycode key) {
+    for (const KeyBinding &binding : key_bindings)
+        if (binding.key == key) return binding.button;
+    return no_button;
+}
+
+int button_for_pad(int pad_button) {
+    for (const PadBinding &binding : pad_bindings)
+        if (binding.pad_button == pad_button) return binding.button;
+    return no_button;
+}
+
+int button_for_stick(int value) {
+    const int direction = value < 0 ? -1 : value > 0 ? 1 : 0;
+    const int previous = stick_direction;
+    stick_direction = direction;
+    if (direction == previous || direction == 0) return no_button;
+    return direction < 0 ? button_left : button_right;
+}
+
+int button_for_tap(int x) {
+    if (x < left_third_end) return button_left;
+    if (x >= right_third_start) return button_right;
+    return button_start;
+}
+}  // namespace
+
+void platform_before_video() {}
+
+void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
+
+int platform_button_down(const SDL_Event &event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (!note_key_down(event.key.keysym.sym)) return no_button;
+            return button_for_key(event.key.keysym.sym);
+        case SDL_KEYUP:
+            note_key_up(event.key.keysym.sym);
+            return no_button;
+        case SDL_JOYBUTTONDOWN:
+            return button_for_pad(event.jbutton.button);
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.axis != pad_stick_axis) return no_button;
+            return button_for_stick(event.jaxis.value);
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) return no_button;
+            return button_for_tap(event.button.x);
+        default:
+            return no_button;
+    }
+}
+
+// Closing the page ends everything at once; nothing asks the game to quit.
+bool platform_quit_requested() { return false; }
+
+// The page started the game: it is told that the game has ended and offers
+// to start it again.
+void platform_hand_back() {
+    EM_ASM({
+        if (Module.lcdriveEnded) Module.lcdriveEnded();
+    });
+}

@@ -1,0 +1,152 @@
+// SDL's sound device for the browser edition, on the Web Audio API. The
+// browser's SDL 1 has no SDL_MixAudio and hands its callback a buffer that
+// still holds the last one's samples, so the device is made here: it keeps
+// the SDL 1.2 contract the clip player counts on, which is exactly the format
+// asked for, the callback once per buffer of the asked size, each buffer
+// silent before the callback mixes into it, and no callback while paused.
+//
+// The browser asks for sound in blocks of its own size on the page's one
+// thread, between the game's steps; the device fills each block with as many
+// callback buffers as it needs, so SDL_LockAudio has nothing to wait for.
+// Until the player presses a key or taps, the browser may hold the sound
+// back; the page then shows its prompt and resumes the sound on that gesture.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/web/audio_mixing.h"
+
+namespace {
+// Samples the browser asks for at a time: 1024 at 44.1 kHz is 23 ms.
+constexpr int browser_block_frames = 1024;
+constexpr float sample_scale = 1.0f / 32768.0f;
+
+SDL_AudioSpec device = {};
+bool device_open = false;
+bool device_paused = true;
+Uint8 *callback_buffer = nullptr;
+int callback_buffer_frames = 0;
+int frames_left_in_buffer = 0;  // of the last callback buffer, not yet played
+float browser_block[browser_block_frames];
+
+// clang-format off
+EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
+    try {
+        const AudioContextType = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContextType) return 0;
+        // One context for the page's whole life: browsers allow only a few.
+        let context = Module.lcdriveAudioContext;
+        if (!context) {
+            context = new AudioContextType({sampleRate: sample_rate});
+            Module.lcdriveAudioContext = context;
+        }
+        if (context.sampleRate != sample_rate) return 0;
+        const node = context.createScriptProcessor(block_frames, 0, 1);
+        node.onaudioprocess = (event) => {
+            const out = event.outputBuffer.getChannelData(0);
+            const samples = Module._lcdrive_render_sound(out.length) >> 2;
+            out.set(HEAPF32.subarray(samples, samples + out.length));
+        };
+        node.connect(context.destination);
+        Module.lcdriveAudioNode = node;
+        if (Module.lcdriveSoundOpened) Module.lcdriveSoundOpened(context);
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, close_browser_sound, (), {
+    const node = Module.lcdriveAudioNode;
+    if (!node) return;
+    node.onaudioprocess = null;
+    node.disconnect();
+    Module.lcdriveAudioNode = null;
+});
+// clang-format on
+
+// Starts the next callback buffer: silence, then the callback's mixing, or
+// silence alone while paused.
+void refill_callback_buffer() {
+    std::memset(callback_buffer, device.silence, device.size);
+    if (!device_paused) device.callback(device.userdata, callback_buffer, static_cast<int>(device.size));
+    frames_left_in_buffer = callback_buffer_frames;
+}
+}  // namespace
+
+// Only what the game asks for is offered: signed 16-bit samples, mono, at a
+// rate the browser can run its sound at.
+int SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
+    if (device_open) {
+        SDL_SetError("The sound device is already open");
+        return -1;
+    }
+    if (desired == nullptr || desired->callback == nullptr || desired->format != AUDIO_S16LSB ||
+        desired->channels != 1 || desired->samples == 0) {
+        SDL_SetError("Only mono 16-bit sound with a callback is supported");
+        return -1;
+    }
+    device = *desired;
+    device.silence = 0;
+    device.size = Uint32{device.samples} * 2;
+    callback_buffer_frames = device.samples;
+    callback_buffer = static_cast<Uint8 *>(std::malloc(device.size));
+    if (callback_buffer == nullptr) {
+        SDL_SetError("Out of memory");
+        return -1;
+    }
+    frames_left_in_buffer = 0;
+    device_paused = true;
+    if (!open_browser_sound(device.freq, browser_block_frames)) {
+        std::free(callback_buffer);
+        callback_buffer = nullptr;
+        SDL_SetError("The browser offers no sound at %d Hz", device.freq);
+        return -1;
+    }
+    device_open = true;
+    if (obtained != nullptr) *obtained = device;
+    return 0;
+}
+
+void SDL_PauseAudio(int pause_on) { device_paused = pause_on != 0; }
+
+void SDL_CloseAudio() {
+    if (!device_open) return;
+    close_browser_sound();
+    device_open = false;
+    device_paused = true;
+    std::free(callback_buffer);
+    callback_buffer = nullptr;
+}
+
+// The callback never runs while the game's own code does, so the lock has
+// nothing to guard against.
+void SDL_LockAudio() {}
+void SDL_UnlockAudio() {}
+
+void SDL_MixAudio(Uint8 *dst, const Uint8 *src, Uint32 len, int volume) {
+    mix_s16le_samples(dst, src, len, volume);
+}
+
+// Called by the browser for each block of sound: fills `frames` samples, as
+// floats, from as many callback buffers as they take, and returns them.
+extern "C" EMSCRIPTEN_KEEPALIVE float *lcdrive_render_sound(int frames) {
+    if (frames > browser_block_frames) frames = browser_block_frames;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (!device_open) {
+            browser_block[frame] = 0.0f;
+            continue;
+        }
+        if (frames_left_in_buffer == 0) refill_callback_buffer();
+        const int index = callback_buffer_frames - frames_left_in_buffer;
+        const auto sample = static_cast<Sint16>(
+            static_cast<Uint16>(callback_buffer[2 * index] | (callback_buffer[2 * index + 1] << 8)));
+        browser_block[frame] = sample * sample_scale;
+        --frames_left_in_buffer;
+    }
+    return browser_block;
+}

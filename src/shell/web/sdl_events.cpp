@@ -1,0 +1,153 @@
+// SDL's blocking event wait and joystick 0 for the browser edition, whose
+// SDL 1 has no SDL_WaitEvent and sees only a pad that was known at start-up
+// (browsers reveal a pad only once one of its buttons is pressed).
+//
+// The page has one thread, so the wait cannot block it: it sleeps through the
+// browser's event loop (an asynchronous sleep, built with ASYNCIFY) and lets
+// the page run. It sleeps until something that queues an event wakes it (the
+// tick timer, a key, a tap) or for at most 10 ms, after which it reads the
+// pad and looks at the queue again; SDL 1.2 on the desktop also looks every
+// 10 ms. Nothing spins.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "shell/web/browser_wait.h"
+
+// The handle SDL_JoystickOpen gives; the game only checks nothing about it.
+struct _SDL_Joystick {
+    int index;
+};
+
+namespace {
+constexpr int longest_sleep_ms = 10;
+constexpr int max_pad_buttons = 31;
+// The pad's stick is read as a digital direction, so that a held stick is
+// one event rather than a stream of small movements.
+constexpr int stick_axis = 0;
+constexpr Sint16 stick_left_value = -32768, stick_right_value = 32767;
+
+SDL_Joystick first_pad = {0};
+bool wakers_installed = false;
+Uint32 pad_buttons_down = 0;
+int pad_stick_direction = 0;
+
+// The first connected pad's pressed buttons, bit n for button n (the browser's
+// standard layout numbers them), or 0 without a pad.
+// clang-format off
+EM_JS(int, read_pad_buttons, (int max_buttons), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+        if (!pad || !pad.connected) continue;
+        let down = 0;
+        pad.buttons.forEach((button, index) => {
+            if (index < max_buttons && button.pressed) down |= 1 << index;
+        });
+        return down;
+    }
+    return 0;
+});
+// clang-format on
+
+// The first connected pad's stick, left (-1), centred (0) or right (1), with
+// the middle half of its travel counted as centred.
+// clang-format off
+EM_JS(int, read_pad_stick, (int axis), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+        if (!pad || !pad.connected) continue;
+        const value = pad.axes.length > axis ? pad.axes[axis] : 0;
+        return value < -0.5 ? -1 : value > 0.5 ? 1 : 0;
+    }
+    return 0;
+});
+// clang-format on
+
+// clang-format off
+EM_ASYNC_JS(void, sleep_until_woken, (int longest_ms), {
+    await new Promise((resolve) => {
+        const timeout = setTimeout(finish, longest_ms);
+        function finish() {
+            clearTimeout(timeout);
+            Module.lcdriveEndSleep = null;
+            resolve();
+        }
+        Module.lcdriveEndSleep = finish;
+    });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, end_sleep, (), {
+    if (Module.lcdriveEndSleep) Module.lcdriveEndSleep();
+});
+// clang-format on
+
+// Keys and taps wake the wait too. These listeners are added after SDL's own
+// (SDL_Init and SDL_SetVideoMode add those), so SDL has queued the event by
+// the time the wait wakes.
+// clang-format off
+EM_JS(void, install_wakers, (), {
+    const wake = () => {
+        if (Module.lcdriveEndSleep) Module.lcdriveEndSleep();
+    };
+    for (const name of ['keydown', 'keyup']) document.addEventListener(name, wake);
+    for (const name of ['mousedown', 'mouseup', 'touchstart', 'touchend'])
+        Module.canvas.addEventListener(name, wake, true);
+});
+// clang-format on
+
+void push(SDL_Event &event) { SDL_PushEvent(&event); }
+
+// Turns changes of the pad since the last look into joystick 0 events.
+void read_pad() {
+    const auto down = static_cast<Uint32>(read_pad_buttons(max_pad_buttons));
+    const Uint32 changed = down ^ pad_buttons_down;
+    for (int button = 0; button < max_pad_buttons; ++button) {
+        const Uint32 bit = Uint32{1} << button;
+        if ((changed & bit) == 0) continue;
+        SDL_Event event = {};
+        const bool pressed = (down & bit) != 0;
+        event.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.which = 0;
+        event.jbutton.button = static_cast<Uint8>(button);
+        event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        push(event);
+    }
+    pad_buttons_down = down;
+
+    const int direction = read_pad_stick(stick_axis);
+    if (direction != pad_stick_direction) {
+        SDL_Event event = {};
+        event.jaxis.type = SDL_JOYAXISMOTION;
+        event.jaxis.which = 0;
+        event.jaxis.axis = stick_axis;
+        event.jaxis.value = direction < 0 ? stick_left_value : direction > 0 ? stick_right_value : 0;
+        push(event);
+        pad_stick_direction = direction;
+    }
+}
+}  // namespace
+
+void wake_event_wait() { end_sleep(); }
+
+// Returns 1 with the next event; never fails. With a null event it only waits
+// until one is queued and leaves it there.
+int SDL_WaitEvent(SDL_Event *event) {
+    if (!wakers_installed) {
+        install_wakers();
+        wakers_installed = true;
+    }
+    for (;;) {
+        read_pad();
+        if (SDL_PollEvent(event) != 0) return 1;
+        sleep_until_woken(longest_sleep_ms);
+    }
+}
+
+// The pad is read by SDL_WaitEvent whenever one is connected, so opening it
+// only hands back a handle. The browser SDL's own joystick stays closed, or a
+// pad known at start-up would send every press twice.
+SDL_Joystick *SDL_JoystickOpen(int device_index) {
+    if (device_index != 0) return nullptr;
+    return &first_pad;
+}
