@@ -9,6 +9,9 @@ else()
 endif()
 option(LCDRIVE_STATIC "Link lcdrive statically, SDL and SDL_image included, as lcdrive.gpe"
   ${lcdrive_static_default})
+# Some toolchains' .pc files leave out what SDL_image's own decoders need.
+set(LCDRIVE_STATIC_EXTRA_LIBS "" CACHE STRING
+  "Libraries added after SDL's for the static link, e.g. -lpng;-lz")
 
 if(LCDRIVE_STATIC)
   # The device has no shared SDL to load, so the program carries SDL_image,
@@ -20,7 +23,7 @@ if(LCDRIVE_STATIC)
   set_target_properties(PkgConfig::SDL PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${SDL_STATIC_INCLUDE_DIRS}"
     INTERFACE_COMPILE_OPTIONS "${SDL_STATIC_CFLAGS_OTHER}"
-    INTERFACE_LINK_LIBRARIES "${SDL_STATIC_LDFLAGS}")
+    INTERFACE_LINK_LIBRARIES "${SDL_STATIC_LDFLAGS};${LCDRIVE_STATIC_EXTRA_LIBS}")
 endif()
 
 function(lcdrive_platform_targets)
