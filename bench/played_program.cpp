@@ -1,0 +1,203 @@
+// The real program played in real time by a simple scripted player, for the
+// whole-program figures (CPU share and peak memory) that scripts/bench takes
+// with /usr/bin/time. The entry point runs unchanged; the linker routes three
+// of its calls through here (--wrap), and the player looks at the lit flags
+// after each presented frame and pushes the key or pad press a person would.
+// Nothing speeds the game up: its own 40 ms timer sets the pace.
+//
+// Usage: lcdrive_played [game seconds]   (default 60)
+// Prints each thread's CPU time before the sound device closes, and a line
+// on the games played.
+#include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "display/segment_groups.h"
+#include "game/attract.h"
+#include "game/buttons.h"
+#include "game/score.h"
+#include "shell/program.h"
+
+namespace {
+constexpr int game_ticks_per_second = 25;  // the game's 40 ms tick
+constexpr int no_press = -1;
+// The title frame on which the player presses START.
+constexpr int title_frames_before_start = 3;
+// The rows whose cars the player steers away from: the nearest two.
+constexpr int danger_row = nearest_row - 1;
+
+enum class Phase { start_up, attract, game };
+
+Phase phase = Phase::start_up;
+int frames_in_phase = 0;
+long game_ticks_wanted = 60L * game_ticks_per_second;
+long game_ticks_played = 0;
+int games_played = 0;
+int presses = 0;
+bool quitting = false;
+Uint32 game_started_ms = 0;
+Uint32 game_time_ms = 0;
+
+// A press and its release, as this build's platform binding receives them:
+// the pad's own numbers on the handheld, the bound keys on the desktop.
+void push_press(int button) {
+    for (const bool down : {true, false}) {
+        SDL_Event event = {};
+#ifdef LCDRIVE_PLATFORM_handheld
+        event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.button = static_cast<Uint8>(button);
+        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+#else
+        SDLKey key = SDLK_UNKNOWN;
+        switch (button) {
+        case button_left: key = SDLK_LEFT; break;
+        case button_right: key = SDLK_RIGHT; break;
+        case button_start: key = SDLK_RETURN; break;
+        case button_select: key = SDLK_q; break;
+        case button_quit: key = SDLK_ESCAPE; break;
+        default: return;
+        }
+        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+#endif
+        SDL_PushEvent(&event);
+    }
+    ++presses;
+}
+
+int car_slot() {
+    for (int slot = 0; slot < player_slot_count; ++slot)
+        if (player_slots[slot]->lit) return slot;
+    return -1;
+}
+
+bool lane_in_danger(int lane) {
+    return traffic_grid[lane][danger_row]->lit || traffic_grid[lane][nearest_row]->lit;
+}
+
+bool track_has_item(Segment *const *track) {
+    for (int row = 0; row < row_count; ++row)
+        if (track[row]->lit) return true;
+    return false;
+}
+
+// What a careful player does on this frame: leave a lane with a car close
+// ahead for a free neighbour, and take the shoulders for the cash and the
+// pumps when the note is (or is not) carried.
+int choose_press() {
+    const int slot = car_slot();
+    if (slot < 0) return no_press;
+    if (slot == left_shoulder || slot == right_shoulder) {
+        const int next_lane = slot == left_shoulder ? 0 : lane_count - 1;
+        const bool waiting = slot == left_shoulder ? track_has_item(cash_track) && !bonus_sign->lit
+                                                   : track_has_item(pump_track) && bonus_sign->lit;
+        if (waiting || lane_in_danger(next_lane)) return no_press;
+        return slot == left_shoulder ? button_right : button_left;
+    }
+    const int lane = slot - 1;
+    if (lane == 0 && track_has_item(cash_track) && !bonus_sign->lit) return button_left;
+    if (lane == lane_count - 1 && track_has_item(pump_track) && bonus_sign->lit) return button_right;
+    if (!lane_in_danger(lane)) return no_press;
+    if (lane > 0 && !lane_in_danger(lane - 1)) return button_left;
+    if (lane < lane_count - 1 && !lane_in_danger(lane + 1)) return button_right;
+    return no_press;
+}
+
+void on_game_frame() {
+    ++game_ticks_played;
+    if (quitting) return;
+    if (game_ticks_played >= game_ticks_wanted) {
+        // Enough game time: abandon the game, then quit from the title.
+        quitting = true;
+        push_press(button_quit);
+        return;
+    }
+    const int press = choose_press();
+    if (press != no_press) push_press(press);
+}
+
+void on_attract_frame() {
+    if (frames_in_phase != title_frames_before_start) return;
+    push_press(quitting ? button_select : button_start);
+}
+// CPU seconds of each thread of the process so far, by name, from /proc:
+// where the whole-program figure goes. Taken just before the sound device
+// closes, while SDL's audio and timer threads still run.
+void print_thread_times() {
+    DIR *tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return;
+    const double ticks_per_second = static_cast<double>(sysconf(_SC_CLK_TCK));
+    while (const dirent *task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        char path[sizeof "/proc/self/task//stat" + sizeof task->d_name];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", task->d_name);
+        FILE *stat = std::fopen(path, "r");
+        if (stat == nullptr) continue;
+        // pid (name) state, then 10 fields before utime and stime.
+        char name[64] = "";
+        unsigned long user_ticks = 0, system_ticks = 0;
+        const int read = std::fscanf(stat, "%*d (%63[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", name,
+                                     &user_ticks, &system_ticks);
+        std::fclose(stat);
+        if (read == 3)
+            std::printf("thread %-16s %6.2f s user %6.2f s system\n", name, user_ticks / ticks_per_second,
+                        system_ticks / ticks_per_second);
+    }
+    closedir(tasks);
+}
+}  // namespace
+
+extern "C" {
+void __real__Z11close_audiov();
+
+void __wrap__Z11close_audiov() {
+    print_thread_times();
+    __real__Z11close_audiov();
+}
+
+void __real__Z13present_frameP11SDL_Surface(SDL_Surface *screen);
+int __real__Z11run_attractP11SDL_Surface(SDL_Surface *screen);
+int __real__Z8run_gameP11SDL_Surface(SDL_Surface *screen);
+
+void __wrap__Z13present_frameP11SDL_Surface(SDL_Surface *screen) {
+    __real__Z13present_frameP11SDL_Surface(screen);
+    ++frames_in_phase;
+    if (phase == Phase::attract) on_attract_frame();
+    if (phase == Phase::game) on_game_frame();
+}
+
+int __wrap__Z11run_attractP11SDL_Surface(SDL_Surface *screen) {
+    phase = Phase::attract;
+    frames_in_phase = 0;
+    return __real__Z11run_attractP11SDL_Surface(screen);
+}
+
+int __wrap__Z8run_gameP11SDL_Surface(SDL_Surface *screen) {
+    phase = Phase::game;
+    frames_in_phase = 0;
+    ++games_played;
+    game_started_ms = SDL_GetTicks();
+    const int state = __real__Z8run_gameP11SDL_Surface(screen);
+    game_time_ms += SDL_GetTicks() - game_started_ms;
+    std::printf("game %d ends in state %d with score %d after %d ticks\n", games_played, state, score,
+                frames_in_phase);
+    return state;
+}
+}
+
+int main(int argc, char **argv) {
+    if (argc > 1) game_ticks_wanted = std::atol(argv[1]) * game_ticks_per_second;
+    if (game_ticks_wanted <= 0) {
+        std::fprintf(stderr, "usage: %s [game seconds]\n", argv[0]);
+        return 2;
+    }
+    const int status = run_program();
+    std::printf("played %ld game ticks over %d games in %.1f s of game time, %d presses\n", game_ticks_played,
+                games_played, game_time_ms / 1000.0, presses);
+    return status;
+}
