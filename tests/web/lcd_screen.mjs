@@ -1,0 +1,114 @@
+// Reading lcdrive's screen from the page's canvas: which segments are lit,
+// what the score shows, and the frame's pixels in the handheld's 5-6-5 form.
+// The places are the game's screen layout; a segment counts as lit when
+// enough of its area is dark, since every segment is drawn in black or
+// near-black over a light background.
+
+export const screenWidth = 320;
+export const screenHeight = 240;
+
+// Oncoming cars: row r's picture is w x h, lane l stands at
+// x = 160 + (l - 1) * (w + r + 2) - floor(w / 2), y = 2r^2 + 4r + 81.
+const carSizes = [[8, 6], [11, 7], [13, 8], [17, 11], [25, 15], [32, 19], [42, 26]];
+const traffic = [0, 1, 2].map((lane) =>
+  carSizes.map(([w, h], row) => [160 + (lane - 1) * (w + row + 2) - Math.floor(w / 2), 2 * row * row + 4 * row + 81, w, h]));
+
+export const layout = {
+  traffic,                                                                   // [lane][row], row 0 farthest
+  playerSlots: [0, 1, 2, 3, 4].map((slot) => [3 + slot * 66, 208, 50, 30]),  // left shoulder to right shoulder
+  spareCars: [0, 1, 2].map((car) => [1 + car * 34, 3, 32, 19]),
+  // The lettering of each banner only: the banners' own strips overlap.
+  banners: {
+    pushStart: [96 + 23, 25 + 3, 84, 9],
+    outOfFuel: [96 + 21, 38 + 3, 88, 9],
+    crash: [96 + 40, 51 + 3, 49, 9],
+    gameOver: [96 + 25, 64 + 3, 79, 9],
+  },
+  creditBanner: [240, 70, 80, 15],
+  // The middle pixel of each bar of the five score digits, in the places
+  // top, middle, bottom, upper left, lower left, upper right, lower right.
+  digitBars: [0, 1, 2, 3, 4].map((digit) => {
+    const left = 18 * digit;
+    return [[125, 3], [125, 12], [125, 21], [120, 8], [120, 17], [129, 8], [129, 17]].map(([x, y]) => [x + left, y]);
+  }),
+};
+
+// Bars lit per digit, in the places above.
+const digitPatterns = {
+  '1011111': '0', '0000011': '1', '1110110': '2', '1110011': '3', '0101011': '4',
+  '1111001': '5', '1111101': '6', '1000011': '7', '1111111': '8', '1111011': '9', '0000000': ' ',
+};
+
+// Runs in the page: reads the canvas and tells what it shows, with the
+// game's counters. Kept self-contained, as Playwright sends it as text.
+function readScreenInPage({ layout, digitPatterns }) {
+  const pixels = window.Module.canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+  const isDark = (x, y) => {
+    const i = 4 * (y * 320 + x);
+    return pixels[i] + pixels[i + 1] + pixels[i + 2] < 240;
+  };
+  const darkShare = ([left, top, width, height]) => {
+    let dark = 0, all = 0;
+    for (let y = Math.max(0, top); y < Math.min(240, top + height); ++y)
+      for (let x = Math.max(0, left); x < Math.min(320, left + width); ++x, ++all) dark += isDark(x, y) ? 1 : 0;
+    return all ? dark / all : 0;
+  };
+  const lit = (area, share) => darkShare(area) >= share;
+  const carLit = (area) => lit(area, 0.2);
+  const bannerLit = (area) => lit(area, 0.05);
+  const players = layout.playerSlots.map(carLit);
+  const litPlaces = players.flatMap((on, place) => (on ? [place] : []));
+  const score = layout.digitBars.map((bars) => {
+    const pattern = bars.map(([x, y]) => (isDark(x, y) ? '1' : '0')).join('');
+    return digitPatterns[pattern] ?? '?';
+  }).join('');
+  return {
+    frames: window.Module.lcdriveFrames,
+    ticks: window.Module.lcdriveTicks,
+    tickPeriodMs: window.Module.lcdriveTickPeriodMs,
+    playerPlace: litPlaces.length === 1 ? litPlaces[0] : -1,
+    spareCars: layout.spareCars.filter(carLit).length,
+    traffic: layout.traffic.map((lane) => lane.map(carLit)),
+    pushStart: bannerLit(layout.banners.pushStart),
+    outOfFuel: bannerLit(layout.banners.outOfFuel),
+    crash: bannerLit(layout.banners.crash),
+    gameOver: bannerLit(layout.banners.gameOver),
+    creditBanner: bannerLit(layout.creditBanner),
+    score,
+  };
+}
+
+export function readScreen(page) {
+  return page.evaluate(readScreenInPage, { layout, digitPatterns });
+}
+
+export function describeScreen(screen) {
+  if (!screen) return 'no screen read';
+  const cars = screen.traffic.map((lane) => lane.map((on) => (on ? '#' : '.')).join('')).join(' ');
+  const banners = ['pushStart', 'outOfFuel', 'crash', 'gameOver', 'creditBanner'].filter((name) => screen[name]);
+  return `score ${screen.score}, car at place ${screen.playerPlace}, ${screen.spareCars} spare cars, ` +
+    `traffic ${cars}, banners [${banners.join(' ')}], frame ${screen.frames}, tick ${screen.ticks}`;
+}
+
+// The canvas converted to 5-6-5, two bytes a pixel, low byte first: the form
+// in which the desktop build's frame is written.
+export async function readPixels565(page) {
+  const text = await page.evaluate(() => {
+    const rgba = window.Module.canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+    let bytes = '';
+    for (let i = 0; i < rgba.length; i += 4) {
+      const pixel = ((rgba[i] >> 3) << 11) | ((rgba[i + 1] >> 2) << 5) | (rgba[i + 2] >> 3);
+      bytes += String.fromCharCode(pixel & 0xff, pixel >> 8);
+    }
+    return btoa(bytes);
+  });
+  return Buffer.from(text, 'base64');
+}
+
+// 64-bit FNV-1a over bytes, as the desktop's frame digests are taken.
+export function digest64(bytes) {
+  const prime = 0x100000001b3n, mask = (1n << 64n) - 1n;
+  let digest = 0xcbf29ce484222325n;
+  for (const byte of bytes) digest = ((digest ^ BigInt(byte)) * prime) & mask;
+  return '0x' + digest.toString(16).padStart(16, '0');
+}

@@ -1,0 +1,268 @@
+// Plays lcdrive's browser edition in headless Chromium, as a player would:
+// the splash, the title, a game with steering, scoring and crashes, the game
+// over, the title again, and quitting. Every check reads the frames on the
+// page's canvas; the timer's rate comes from the page's tick counter.
+//
+// Run by scripts/web-test, which builds the page and sets:
+//   LCDRIVE_WEB_DIR          the directory with lcdrive.html, .js and .wasm
+//   LCDRIVE_CHROMIUM         the browser to drive
+//   LCDRIVE_DESKTOP_SPLASH   the desktop build's splash frame (tools/splash_frame)
+//   LCDRIVE_SCREENSHOT_DIR   where the screenshots go
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+
+import { serveDirectory } from '../../web/serve.mjs';
+import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth } from './lcd_screen.mjs';
+
+const webDirectory = process.env.LCDRIVE_WEB_DIR;
+const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
+const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
+const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The game's places: 0 and 4 are the shoulders, 1 to 3 stand below lanes 0 to 2.
+const rightShoulder = 4;
+const laneOfPlace = (place) => (place >= 1 && place <= 3 ? place - 1 : -1);
+const nearestRow = 6;
+
+async function waitForScreen(page, what, isReached, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let screen;
+  while (Date.now() < deadline) {
+    screen = await readScreen(page);
+    if (isReached(screen)) return screen;
+    await sleep(30);
+  }
+  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
+}
+
+// Presses a key and waits until the frames show the car moved (a refused
+// move shows nothing, so the wait is short): the frames run a tick behind the
+// buttons, and pressing again before would steer twice.
+async function steer(page, key, from) {
+  await page.keyboard.press(key);
+  const deadline = Date.now() + 200;
+  while (Date.now() < deadline && (await readScreen(page)).playerPlace === from) await sleep(10);
+}
+
+// Keeps the car out of the way of the nearest cars.
+function dodgingKey(screen) {
+  if (screen.playerPlace === rightShoulder) return 'ArrowLeft';
+  const lane = laneOfPlace(screen.playerPlace);
+  if (lane < 0) return null;
+  const near = (l) => screen.traffic[l][nearestRow];
+  const coming = (l) => screen.traffic[l][nearestRow - 1];
+  if (!near(lane) && !coming(lane)) return null;
+  const neighbours = [lane - 1, lane + 1].filter((l) => l >= 0 && l <= 2 && !near(l));
+  const way = neighbours.find((l) => !coming(l)) ?? (near(lane) ? neighbours[0] : undefined);
+  if (way === undefined) return null;
+  return way < lane ? 'ArrowLeft' : 'ArrowRight';
+}
+
+// Drives into the lane of the nearest car: it is hit at the next traffic step.
+function crashingKey(screen) {
+  if (screen.playerPlace === rightShoulder) return 'ArrowLeft';
+  const lane = laneOfPlace(screen.playerPlace);
+  if (lane < 0) return null;
+  const lanes = [0, 1, 2];
+  const target = lanes.find((l) => screen.traffic[l][nearestRow]) ?? lanes.find((l) => screen.traffic[l][nearestRow - 1]);
+  if (target === undefined || target === lane) return null;
+  return target < lane ? 'ArrowLeft' : 'ArrowRight';
+}
+
+async function saveCanvas(page, name) {
+  const url = await page.evaluate(() => window.Module.canvas.toDataURL('image/png'));
+  writeFileSync(join(screenshotDirectory, name), Buffer.from(url.split(',')[1], 'base64'));
+}
+
+test('the browser edition plays', { timeout: 240_000 }, async (t) => {
+  assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the built page');
+  mkdirSync(screenshotDirectory, { recursive: true });
+  const server = await serveDirectory(webDirectory);
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    // Chromium's sandbox cannot run as root.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const problems = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/lcdrive.html`);
+
+    await t.test('the splash shows every segment, the same frame as the desktop build', async () => {
+      await page.waitForFunction(() => window.Module.lcdriveFrames >= 1, null, { timeout: 20_000 });
+      // The splash stays for two seconds: the one frame presented so far.
+      const pixels = await readPixels565(page);
+      assert.equal(await page.evaluate(() => window.Module.lcdriveFrames), 1, 'still the splash');
+      await saveCanvas(page, 'web-splash.png');
+      const screen = await readScreen(page);
+      assert.equal(screen.score, '88888');
+      assert.ok(screen.pushStart && screen.gameOver && screen.crash && screen.outOfFuel && screen.creditBanner);
+      if (!desktopSplash) {
+        t.diagnostic('no desktop frame given (LCDRIVE_DESKTOP_SPLASH): pixel comparison skipped');
+        return;
+      }
+      const desktop = readFileSync(desktopSplash);
+      assert.equal(desktop.length, screenWidth * screenHeight * 2, 'a whole 5-6-5 frame from the desktop build');
+      const differing = [];
+      for (let i = 0; i < pixels.length; i += 2)
+        if (pixels[i] !== desktop[i] || pixels[i + 1] !== desktop[i + 1]) differing.push(i / 2);
+      const where = differing.slice(0, 5).map((p) => `(${p % screenWidth}, ${Math.floor(p / screenWidth)})`);
+      assert.equal(differing.length, 0, `pixels that differ from the desktop frame: ${differing.length}, first at ${where}`);
+      t.diagnostic(`splash frame digest ${digest64(pixels)} in both builds`);
+    });
+
+    await t.test('the title shows the parked car, the credit and a blinking PUSH START', async () => {
+      assert.equal(await page.title(), 'lcdrive');
+      const title = await waitForScreen(page, 'title with PUSH START lit',
+        (s) => s.frames > 1 && s.pushStart && s.creditBanner, 5_000);
+      assert.equal(title.playerPlace, rightShoulder);
+      assert.equal(title.score, '00000');
+      assert.equal(title.spareCars, 0);
+      assert.equal(title.tickPeriodMs, 150);
+      await saveCanvas(page, 'web-title.png');
+      await waitForScreen(page, 'PUSH START blinking off', (s) => !s.pushStart, 2_000);
+    });
+
+    await t.test('the sound waits for a key where the browser holds it back', async () => {
+      const state = () => page.evaluate(() => window.Module.lcdriveAudioContext?.state);
+      const promptShown = () => page.isVisible('#sound-prompt');
+      assert.equal(await promptShown(), (await state()) === 'suspended');
+      await page.keyboard.press('Shift');  // no button of the game's
+      await page.waitForFunction(() => window.Module.lcdriveAudioContext?.state === 'running', null, { timeout: 5_000 });
+      assert.equal(await promptShown(), false);
+    });
+
+    let lastScore = '00000';
+    await t.test('Enter starts a game, and the timer ticks 25 times a second', async () => {
+      await page.keyboard.press('Enter');
+      const start = await waitForScreen(page, 'a new game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+      assert.equal(start.playerPlace, rightShoulder);
+      assert.equal(start.score, '00000');
+      const before = await page.evaluate(() => [window.Module.lcdriveTicks, window.Module.lcdriveFrames, performance.now()]);
+      await sleep(2_000);
+      const after = await page.evaluate(() => [window.Module.lcdriveTicks, window.Module.lcdriveFrames, performance.now(),
+        window.Module.lcdriveTickPeriodMs]);
+      const seconds = (after[2] - before[2]) / 1000;
+      const ticksPerSecond = (after[0] - before[0]) / seconds;
+      const framesPerSecond = (after[1] - before[1]) / seconds;
+      t.diagnostic(`${ticksPerSecond.toFixed(2)} ticks and ${framesPerSecond.toFixed(2)} frames a second`);
+      assert.equal(after[3], 40, 'the game timer period');
+      assert.ok(ticksPerSecond > 23 && ticksPerSecond < 27, `${ticksPerSecond} ticks a second`);
+      assert.ok(Math.abs(framesPerSecond - ticksPerSecond) < 1.5, 'a frame every tick');
+    });
+
+    await t.test('steering moves the car into the lanes', async () => {
+      // A crash in the meantime puts the car back on the right shoulder.
+      const moved = async (key, from, to) => {
+        await waitForScreen(page, `the car at place ${from}`, (s) => s.playerPlace === from && !s.crash, 5_000);
+        await steer(page, key, from);
+        await waitForScreen(page, `the car moved to place ${to}`, (s) => s.playerPlace === to, 500);
+      };
+      await moved('ArrowLeft', rightShoulder, 3);
+      await moved('ArrowLeft', 3, 2);
+      await moved('ArrowRight', 2, 3);
+      await saveCanvas(page, 'web-game.png');
+    });
+
+    await t.test('cars passing the player score 10 each', async () => {
+      const deadline = Date.now() + 60_000;
+      for (;;) {
+        const screen = await readScreen(page);
+        lastScore = /^\d{5}$/.test(screen.score) ? screen.score : lastScore;
+        if (Number(lastScore) >= 10) break;
+        assert.ok(!screen.gameOver, `the game ended before scoring: ${describeScreen(screen)}`);
+        assert.ok(Date.now() < deadline, `no points within a minute: ${describeScreen(screen)}`);
+        const key = dodgingKey(screen);
+        if (key) await steer(page, key, screen.playerPlace);
+        else await sleep(20);
+      }
+      assert.equal(Number(lastScore) % 10, 0, `passing cars score in tens: ${lastScore}`);
+    });
+
+    await t.test('three crashes end the game with GAME OVER', async () => {
+      let crashes = 0;
+      let wasCrashing = false;
+      let spareCars = 3;
+      const deadline = Date.now() + 90_000;
+      for (;;) {
+        const screen = await readScreen(page);
+        if (/^\d{5}$/.test(screen.score)) lastScore = screen.score;
+        if (screen.crash && !wasCrashing) {
+          crashes += 1;
+          if (crashes === 1) await saveCanvas(page, 'web-crash.png');
+        }
+        wasCrashing = screen.crash;
+        spareCars = Math.min(spareCars, screen.spareCars);
+        if (screen.gameOver) break;
+        assert.ok(Date.now() < deadline, `no game over within 90 s: ${describeScreen(screen)}`);
+        const key = crashingKey(screen);
+        if (key && !screen.crash) await steer(page, key, screen.playerPlace);
+        else await sleep(20);
+      }
+      const over = await waitForScreen(page, 'GAME OVER with the last spare car gone', (s) => s.gameOver && s.spareCars === 0, 1_000);
+      assert.ok(over.crash, 'the crash that ends the game shows CRASH too');
+      assert.ok(crashes >= 1 && spareCars === 0, `${crashes} crashes seen, ${spareCars} spare cars left`);
+      await saveCanvas(page, 'web-game-over.png');
+    });
+
+    await t.test('the title comes back with the last score', async () => {
+      const title = await waitForScreen(page, 'the title again', (s) => s.creditBanner && !s.gameOver, 8_000);
+      assert.equal(title.playerPlace, rightShoulder);
+      assert.equal(title.score, lastScore);
+      await waitForScreen(page, 'PUSH START blinking on', (s) => s.pushStart, 2_000);
+      await page.screenshot({ path: join(screenshotDirectory, 'web-page.png') });
+    });
+
+    await t.test('quitting from the title ends the game on a still, sharply scaled screen', async () => {
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('#ended', { state: 'visible', timeout: 3_000 });
+      const frames = await page.evaluate(() => window.Module.lcdriveFrames);
+      await sleep(300);
+      assert.equal(await page.evaluate(() => window.Module.lcdriveFrames), frames, 'no frame after quitting');
+
+      // Every game pixel is a square of whole device pixels of its own colour,
+      // apart from where the page's notice stands over the screen.
+      const shot = PNG.sync.read(await page.locator('#canvas').screenshot());
+      const notices = await page.$$eval('.notice', (elements) => {
+        const screen = document.getElementById('canvas').getBoundingClientRect();
+        return elements.filter((element) => !element.hidden).map((element) => {
+          const box = element.getBoundingClientRect();
+          return [box.left - screen.left, box.top - screen.top, box.right - screen.left, box.bottom - screen.top];
+        });
+      });
+      const underNotice = (x, y) => notices.some(([left, top, right, bottom]) =>
+        x >= Math.floor(left) && x < Math.ceil(right) && y >= Math.floor(top) && y < Math.ceil(bottom));
+      const scale = shot.width / screenWidth;
+      assert.ok(Number.isInteger(scale) && scale >= 2, `scaled by ${scale}`);
+      assert.equal(shot.height, screenHeight * scale);
+      const canvas = await page.evaluate(() =>
+        Array.from(window.Module.canvas.getContext('2d').getImageData(0, 0, 320, 240).data));
+      let unlike = 0;
+      for (let y = 0; y < shot.height; ++y)
+        for (let x = 0; x < shot.width; ++x) {
+          if (underNotice(x, y)) continue;
+          const s = 4 * (y * shot.width + x), c = 4 * (Math.floor(y / scale) * screenWidth + Math.floor(x / scale));
+          for (let channel = 0; channel < 3; ++channel)
+            if (Math.abs(shot.data[s + channel] - canvas[c + channel]) > 2) { unlike += 1; break; }
+        }
+      assert.equal(unlike, 0, `device pixels unlike their game pixel at ${scale}x`);
+    });
+
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
