@@ -219,7 +219,6 @@ TEST_F(SceneTest, SharedPicturesAreReleasedOnceAndEverySurfaceIsReleased) {
 using SceneLoadingDeathTest = SceneTest;
 
 TEST_F(SceneLoadingDeathTest, AnUnreadablePictureStopsStartUpWithAnError) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char *const broken[] = {"not a picture"};
     const char *const *images[picture_count];
     for (int i = 0; i < picture_count; ++i) images[i] = image_xpm[i];

@@ -8,8 +8,10 @@
 #include "test_support.h"
 
 namespace {
-const std::string program = LCDRIVE_PROGRAM;
-const std::string scripted = LCDRIVE_SCRIPTED;
+// Run under the emulator when the tests are cross-compiled.
+const std::string runner = std::string(LCDRIVE_PROGRAM_RUNNER) + " ";
+const std::string program = runner + LCDRIVE_PROGRAM;
+const std::string scripted = runner + LCDRIVE_SCRIPTED;
 
 #ifdef LCDRIVE_PLATFORM_handheld
 constexpr bool handheld = true;
