@@ -1,0 +1,40 @@
+// The real desktop program in a real X window, driven with keys by
+// tests/xvfb_window.sh (see its header): the window is 960x720, a game is
+// started, steered and abandoned, Q quits with status 0, and so does SIGTERM
+// during a game. Screenshots of the title and of a game stay in the test's
+// working directory, under window-shots/.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "test_support.h"
+
+#ifdef LCDRIVE_PLATFORM_desktop
+
+namespace {
+// The script's exit status when Xvfb, xdotool or ImageMagick is missing.
+constexpr int tools_missing_status = 77;
+
+std::string working_directory() {
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? path : ".";
+}
+
+TEST(DesktopWindow, TheRealProgramPlaysInA960x720WindowAndQuitsCleanly) {
+    const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_window.sh";
+    const std::string shots = working_directory() + "/window-shots";
+    const CommandResult result =
+        run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "' '" + shots + "'");
+    if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(access((shots + "/window-title.png").c_str(), R_OK), 0);
+    EXPECT_EQ(access((shots + "/window-game.png").c_str(), R_OK), 0);
+}
+}  // namespace
+
+#else
+
+TEST(DesktopWindow, OnlyOnTheDesktopBuild) { GTEST_SKIP() << "this build has no desktop window"; }
+
+#endif
