@@ -225,6 +225,41 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       await page.screenshot({ path: join(screenshotDirectory, 'web-page.png') });
     });
 
+    await t.test('a gamepad and taps play too', async () => {
+      // A pad in the browser's standard layout, as navigator.getGamepads gives
+      // it once the player has pressed one of its buttons.
+      await page.evaluate(() => {
+        const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+        window.lcdriveTestPad = pad;
+        navigator.getGamepads = () => [pad];
+      });
+      const setPad = (change) => page.evaluate(change);
+      const pressPadButton = async (button) => {
+        await setPad(`window.lcdriveTestPad.buttons[${button}].pressed = true`);
+        await sleep(60);
+        await setPad(`window.lcdriveTestPad.buttons[${button}].pressed = false`);
+      };
+      const box = await page.locator('#canvas').boundingBox();
+      const tap = (gameX) => page.mouse.click(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
+      const placeBecomes = (place) => waitForScreen(page, `the car at place ${place}`, (s) => s.playerPlace === place, 1_000);
+
+      await pressPadButton(0);  // A starts a game
+      await waitForScreen(page, 'a game started from the pad', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+      await pressPadButton(14);  // d-pad left
+      await placeBecomes(3);
+      await tap(20);  // the screen's left third
+      await placeBecomes(2);
+      await setPad('window.lcdriveTestPad.axes[0] = -1');  // the stick pushed left, and back
+      await placeBecomes(1);
+      await setPad('window.lcdriveTestPad.axes[0] = 0');
+      await tap(300);  // the right third
+      await placeBecomes(2);
+      await pressPadButton(1);  // B abandons the game
+      const title = await waitForScreen(page, 'the title after abandoning', (s) => s.creditBanner, 3_000);
+      assert.equal(title.score, '00000', 'the abandoned game scored nothing');
+    });
+
     await t.test('quitting from the title ends the game on a still, sharply scaled screen', async () => {
       await page.keyboard.press('Escape');
       await page.waitForSelector('#ended', { state: 'visible', timeout: 3_000 });
