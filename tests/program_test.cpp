@@ -66,32 +66,34 @@ std::string shutdown_lines() {
     return lines + "run_program returns 0\n";
 }
 
+// From start-up to the end of the first game, which the script started on
+// the title's third frame.
+const std::string first_game_lines =
+    "splash shows 106 segments lit\n"
+    "attract 1 shows score 00000\n"
+    "attract 1 returns 1 after \\d+ frames\n"
+    "game starts with 46 segments lit, score 00000\n";
+
+// A game that ended in `state`, then the title showing its score until the
+// script quits.
+std::string game_then_title_lines(int state, const char *game_over_banner) {
+    return "game 1 ends in state " + std::to_string(state) + " with score (\\d+), GAME OVER " +
+           game_over_banner +
+           "\n"
+           "attract 2 shows score 0*\\1\n"
+           "attract 2 returns 2 after \\d+ frames\n";
+}
+
 TEST(ProgramRun, AGameToGameOverThenTheTitleWithItsScoreThenQuitWithSelect) {
     const CommandResult result = run_with_drivers(scripted + " game_over", "dummy", "dummy");
     EXPECT_EQ(result.exit_status, 0);
-    expect_run(result.out,
-               "splash shows 106 segments lit\n"
-               "attract 1 shows score 00000\n"
-               "attract 1 returns 1 after \\d+ frames\n"
-               "game starts with 46 segments lit, score 00000\n"
-               "game 1 ends in state 5 with score (\\d+), GAME OVER lit\n"
-               "attract 2 shows score 0*\\1\n"
-               "attract 2 returns 2 after \\d+ frames\n" +
-                   shutdown_lines());
+    expect_run(result.out, first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines());
 }
 
 TEST(ProgramRun, AGameAbandonedWithFifteenThenQuitWithFifteen) {
     const CommandResult result = run_with_drivers(scripted + " abandon", "dummy", "dummy");
     EXPECT_EQ(result.exit_status, 0);
-    expect_run(result.out,
-               "splash shows 106 segments lit\n"
-               "attract 1 shows score 00000\n"
-               "attract 1 returns 1 after \\d+ frames\n"
-               "game starts with 46 segments lit, score 00000\n"
-               "game 1 ends in state 6 with score (\\d+), GAME OVER unlit\n"
-               "attract 2 shows score 0*\\1\n"
-               "attract 2 returns 2 after \\d+ frames\n" +
-                   shutdown_lines());
+    expect_run(result.out, first_game_lines + game_then_title_lines(6, "unlit") + shutdown_lines());
 }
 
 TEST(ProgramRun, ClosingTheWindowDuringAGame) {
@@ -99,30 +101,16 @@ TEST(ProgramRun, ClosingTheWindowDuringAGame) {
     EXPECT_EQ(result.exit_status, 0);
     if (handheld) {
         // The handheld ignores the quit event: the game goes on to its end.
-        expect_run(result.out,
-                   "splash shows 106 segments lit\n"
-                   "attract 1 shows score 00000\n"
-                   "attract 1 returns 1 after \\d+ frames\n"
-                   "game starts with 46 segments lit, score 00000\n"
-                   "game 1 ends in state 5 with score (\\d+), GAME OVER lit\n"
-                   "attract 2 shows score 0*\\1\n"
-                   "attract 2 returns 2 after \\d+ frames\n" +
-                       shutdown_lines());
+        expect_run(result.out, first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines());
     } else {
         // The game is abandoned and the title quits before drawing anything.
-        expect_run(result.out,
-                   "splash shows 106 segments lit\n"
-                   "attract 1 shows score 00000\n"
-                   "attract 1 returns 1 after \\d+ frames\n"
-                   "game starts with 46 segments lit, score 00000\n"
-                   "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n"
-                   "attract 2 returns 2 after 0 frames\n" +
-                       shutdown_lines());
+        expect_run(result.out, first_game_lines +
+                                   "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n"
+                                   "attract 2 returns 2 after 0 frames\n" +
+                                   shutdown_lines());
     }
 }
-}  // namespace
 
-namespace {
 TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
     const CommandResult result = run_with_drivers(scripted + " storm 1500", "dummy", "dummy");
     EXPECT_EQ(result.exit_status, 0);
