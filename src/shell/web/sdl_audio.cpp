@@ -145,7 +145,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE float *lcdrive_render_sound(int frames) {
         const int index = callback_buffer_frames - frames_left_in_buffer;
         const auto sample = static_cast<Sint16>(
             static_cast<Uint16>(callback_buffer[2 * index] | (callback_buffer[2 * index + 1] << 8)));
-        browser_block[frame] = sample * sample_scale;
+        browser_block[frame] = static_cast<float>(sample) * sample_scale;
         --frames_left_in_buffer;
     }
     return browser_block;

@@ -191,10 +191,13 @@ void SDL_FreeSurface(SDL_Surface *surface) {
 }
 
 // Any format described by masks: the top bits of each 8-bit channel, and a
-// full alpha where there is one.
+// full alpha where there is one. Worked out from the masks alone, as the
+// browser SDL's screen format fills in nothing else.
 Uint32 SDL_MapRGB(const SDL_PixelFormat *format, Uint8 r, Uint8 g, Uint8 b) {
-    return (Uint32{r} >> format->Rloss) << format->Rshift | (Uint32{g} >> format->Gloss) << format->Gshift |
-           (Uint32{b} >> format->Bloss) << format->Bshift | format->Amask;
+    auto place = [](Uint8 channel, Uint32 mask) {
+        return ((Uint32{channel} >> (8 - bit_count(mask))) << lowest_bit(mask)) & mask;
+    };
+    return place(r, format->Rmask) | place(g, format->Gmask) | place(b, format->Bmask) | format->Amask;
 }
 
 // The key is kept as a pixel value and compared as one, as on the handheld.
