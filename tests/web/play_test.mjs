@@ -144,6 +144,34 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       assert.equal(await promptShown(), false);
     });
 
+    await t.test('the volume keys sound the tone on the title, the quieter one at half the level', async () => {
+      // The loudest sample of every block the browser plays, from now on.
+      await page.evaluate(() => {
+        const node = window.Module.lcdriveAudioNode;
+        const play = node.onaudioprocess;
+        window.lcdriveTestPeak = 0;
+        node.onaudioprocess = (event) => {
+          play(event);
+          for (const sample of event.outputBuffer.getChannelData(0))
+            window.lcdriveTestPeak = Math.max(window.lcdriveTestPeak, Math.abs(sample));
+        };
+      });
+      const peakAfter = async (key) => {
+        await page.evaluate(() => { window.lcdriveTestPeak = 0; });
+        if (key) await page.keyboard.press(key);
+        await sleep(400);
+        return page.evaluate(() => window.lcdriveTestPeak);
+      };
+      assert.equal(await peakAfter(null), 0, 'silence while no clip plays');
+      const loud = await peakAfter('Equal');  // louder: already the loudest step
+      const quiet = await peakAfter('Minus');
+      t.diagnostic(`tone peaks ${loud.toFixed(4)} and ${quiet.toFixed(4)}`);
+      assert.ok(loud > 0.05, `the tone sounds: peak ${loud}`);
+      assert.ok(Math.abs(quiet / loud - 0.5) < 0.01, `half the level: ${quiet} against ${loud}`);
+      await peakAfter('Equal');  // back to the loudest
+      assert.equal(await peakAfter(null), 0, 'silence again once the tone has ended');
+    });
+
     let lastScore = '00000';
     await t.test('Enter starts a game, and the timer ticks 25 times a second', async () => {
       await page.keyboard.press('Enter');
