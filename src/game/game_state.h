@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
-struct _SDL_TimerID;  // SDL's own timer handle; the game only keeps it
+// SDL's handle of the game's tick timer, which the game only keeps for the
+// shell. The browser's SDL numbers its timers instead.
+#ifdef __EMSCRIPTEN__
+using TickTimerHandle = int;
+#else
+struct _SDL_TimerID;
+using TickTimerHandle = _SDL_TimerID *;
+#endif
 
 enum GameState : int32_t {
     driving = 0,
@@ -26,5 +33,5 @@ struct GameContext {
     int32_t cash_ahead;        // 1 while a cash sign is on rows 0 to 5 of cash_track
     int32_t fuel;              // bars left, 0 to 5
     int32_t fuel_counter;      // traffic steps since the last bar was used
-    _SDL_TimerID *tick_timer;  // the game's 40 ms tick timer
+    TickTimerHandle tick_timer;  // the game's 40 ms tick timer
 };

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 // A TickEvent is an SDL_USEREVENT with code 0 and no data.
-constexpr Uint8 tick_event_type = SDL_USEREVENT;
+constexpr int tick_event_type = SDL_USEREVENT;
 
 // Runs on SDL's timer thread: pushes one TickEvent and asks to be called again
 // after the same interval. It touches no program state.
