@@ -13,7 +13,7 @@
 
 #include "shell/web/browser_wait.h"
 
-// The handle SDL_JoystickOpen gives; the game only checks nothing about it.
+// The handle SDL_JoystickOpen gives; the game never looks at it.
 struct _SDL_Joystick {
     int index;
 };
