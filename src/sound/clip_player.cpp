@@ -58,7 +58,8 @@ void mix_callback(void *, uint8_t *buffer, int length) {
     // SDL holds the audio lock and has filled the buffer with silence. The clip
     // stops early, leaving its last one to two buffers unplayed; that rule also
     // keeps every read inside the clip, whatever buffer size the device chose.
-    const uint64_t buffer_bytes = length > 0 ? static_cast<uint64_t>(length) : 0;
+    if (length <= 0) return;
+    const uint64_t buffer_bytes = static_cast<uint64_t>(length);
     if (clip_player.clip_position + 2 * buffer_bytes >= clip_player.clip_length) {
         clip_player.clip_position = 0;
         SDL_PauseAudio(1);
