@@ -87,7 +87,7 @@ void BM_FrameFloor(benchmark::State &state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_FrameFloor);
+BENCHMARK(BM_FrameFloor)->Apply(add_fastest_repetition);
 
 // compose_frame alone: the background copy and every lit segment.
 void BM_ComposeFrame(benchmark::State &state, LitSet set) {
@@ -101,9 +101,9 @@ void BM_ComposeFrame(benchmark::State &state, LitSet set) {
     }
     clear_all(SegmentTable, segment_count);
 }
-BENCHMARK_CAPTURE(BM_ComposeFrame, nothing_lit, LitSet::nothing);
-BENCHMARK_CAPTURE(BM_ComposeFrame, typical, LitSet::typical);
-BENCHMARK_CAPTURE(BM_ComposeFrame, all_lit, LitSet::all);
+BENCHMARK_CAPTURE(BM_ComposeFrame, nothing_lit, LitSet::nothing)->Apply(add_fastest_repetition);
+BENCHMARK_CAPTURE(BM_ComposeFrame, typical, LitSet::typical)->Apply(add_fastest_repetition);
+BENCHMARK_CAPTURE(BM_ComposeFrame, all_lit, LitSet::all)->Apply(add_fastest_repetition);
 
 // The copy to the screen and the whole-screen update.
 void BM_PresentFrame(benchmark::State &state) {
@@ -112,7 +112,7 @@ void BM_PresentFrame(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentFrame)->Apply(add_fastest_repetition);
 
 // All 48 pictures read from their XPM, converted to the screen's format and
 // keyed, the two full-screen surfaces made, and everything released again.
@@ -125,5 +125,5 @@ void BM_LoadScene(benchmark::State &state) {
     // The other benchmarks find the scene loaded.
     load_scene();
 }
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond)->Apply(add_fastest_repetition);
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "display/segment_table.h"
 #include "game/game.h"
 #include "sound/clip_player.h"
@@ -34,5 +35,5 @@ void BM_DrivingTick(benchmark::State &state) {
     play_clip(nullptr, 0);
     clear_all(SegmentTable, segment_count);
 }
-BENCHMARK(BM_DrivingTick);
+BENCHMARK(BM_DrivingTick)->Apply(add_fastest_repetition);
 }  // namespace

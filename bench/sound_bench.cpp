@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bench_support.h"
 #include "sound/clip_player.h"
 #include "sound/clips.h"
 
@@ -30,5 +31,5 @@ void BM_MixCallback(benchmark::State &state) {
     }
     clip_player.clip_position = 0;
 }
-BENCHMARK(BM_MixCallback);
+BENCHMARK(BM_MixCallback)->Apply(add_fastest_repetition);
 }  // namespace
