@@ -18,21 +18,6 @@
 #include "test_support.h"
 
 namespace {
-int lit_slot() {
-    int found = -1;
-    for (int slot = 0; slot < player_slot_count; ++slot) {
-        if (!player_slots[slot]->lit) continue;
-        if (found >= 0) return -2;  // more than one lit
-        found = slot;
-    }
-    return found;
-}
-
-void place_car(int slot) {
-    for (Segment *place : player_slots) place->lit = 0;
-    player_slots[slot]->lit = 1;
-}
-
 std::set<int> lit_rows(Segment *const track[row_count]) {
     std::set<int> rows;
     for (int row = 0; row < row_count; ++row)

@@ -14,21 +14,6 @@
 #include "test_support.h"
 
 namespace {
-int lit_slot() {
-    int found = -1;
-    for (int slot = 0; slot < player_slot_count; ++slot) {
-        if (!player_slots[slot]->lit) continue;
-        if (found >= 0) return -2;  // more than one lit
-        found = slot;
-    }
-    return found;
-}
-
-void place_car(int slot) {
-    for (Segment *place : player_slots) place->lit = 0;
-    player_slots[slot]->lit = 1;
-}
-
 int lit_fuel_bars() {
     int bars = 0;
     for (Segment *bar : fuel_bars) bars += bar->lit ? 1 : 0;

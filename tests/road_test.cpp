@@ -32,21 +32,6 @@ void light_rows(Segment *const track[row_count], const std::set<int> &rows) {
     for (int row = 0; row < row_count; ++row) track[row]->lit = rows.count(row) ? 1 : 0;
 }
 
-int lit_slot() {
-    int found = -1;
-    for (int slot = 0; slot < player_slot_count; ++slot) {
-        if (!player_slots[slot]->lit) continue;
-        if (found >= 0) return -2;  // more than one lit
-        found = slot;
-    }
-    return found;
-}
-
-void place_car(int slot) {
-    for (Segment *place : player_slots) place->lit = 0;
-    player_slots[slot]->lit = 1;
-}
-
 // The first seed from 1 on whose first draws pass `wanted` (true: below the
 // threshold, false: not below).
 unsigned seed_with_draws(const std::vector<std::pair<int, bool>> &wanted) {

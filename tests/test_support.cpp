@@ -58,6 +58,21 @@ void reset_segments_for_rules() {
     clear_all(SegmentTable, segment_count);
 }
 
+int lit_slot() {
+    int found = -1;
+    for (int slot = 0; slot < player_slot_count; ++slot) {
+        if (!player_slots[slot]->lit) continue;
+        if (found >= 0) return -2;
+        found = slot;
+    }
+    return found;
+}
+
+void place_car(int slot) {
+    for (Segment *place : player_slots) place->lit = 0;
+    player_slots[slot]->lit = 1;
+}
+
 void forget_clips_started() {
     clip_player.clip_data = nullptr;
     clip_player.clip_length = 0;

@@ -10,6 +10,12 @@
 // the game rules need.
 void reset_segments_for_rules();
 
+// The player's car: the lit one of the five places (0 left shoulder to 4
+// right shoulder), -1 when none is lit and -2 when more than one is.
+int lit_slot();
+// Puts the car at one place, and nowhere else.
+void place_car(int slot);
+
 // The clip most recently started since forget_clips_started(), or nullptr.
 void forget_clips_started();
 const Clip *last_clip_started();
