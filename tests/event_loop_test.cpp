@@ -117,6 +117,8 @@ TEST_F(EventLoopTest, TheTimerTicksWhileTheLoopRunsAndIsRemovedWhenItEnds) {
     Recorder recorder = {{}, 3};
     run_recorder(recorder, start_tick_timer(10));
     EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "tick", "tick"}));
+    // A tick already on its way when the timer went may still arrive.
+    SDL_Delay(20);
     drain_queue();
     SDL_Delay(80);
     EXPECT_TRUE(drain_queue().empty());
