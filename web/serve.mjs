@@ -19,7 +19,14 @@ const contentTypes = {
 export function serveDirectory(directory, port = 0) {
   const root = resolve(directory);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch {
+      // A malformed address must not take the server down.
+      response.writeHead(400).end();
+      return;
+    }
     const file = normalize(join(root, path === '/' ? '/lcdrive.html' : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
