@@ -225,9 +225,9 @@ TEST_F(SceneLoadingDeathTest, AnUnreadablePictureStopsStartUpWithAnError) {
     images[20] = broken;
     free_scene();
     EXPECT_EXIT(load_scene_from(background_xpm, images), ::testing::ExitedWithCode(1),
-                "^ERROR: Could not load segment picture 20: ");
+                "^ERROR: Could not make segment picture 20: ");
     EXPECT_EXIT(load_scene_from(broken, image_xpm), ::testing::ExitedWithCode(1),
-                "^ERROR: Could not load background picture");
+                "^ERROR: Could not make the background picture: ");
     load_scene();
 }
 }  // namespace

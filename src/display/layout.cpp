@@ -188,20 +188,22 @@ const SegmentLayout segment_layout[segment_count] = {
 };
 
 namespace {
-[[noreturn]] void stop_start_up(const char *what, int index) {
-    std::fprintf(stderr, "ERROR: Could not load %s %d: %s\n", what, index, SDL_GetError());
+// Start-up cannot go on without every picture: one line, as the video
+// failures do, and the process ends.
+[[noreturn]] void stop_start_up(const char *what) {
+    std::fprintf(stderr, "ERROR: Could not make %s: %s\n", what, SDL_GetError());
     std::exit(1);
 }
 
 // Reads one built-in XPM picture and converts it to the screen's format;
 // only the converted surface is kept.
-SDL_Surface *load_picture(const char *const *xpm, const char *what, int index) {
+SDL_Surface *load_picture(const char *const *xpm, const char *what) {
     // SDL_image only reads the strings; its 1.2 interface just isn't const.
     SDL_Surface *read = IMG_ReadXPMFromArray(const_cast<char **>(xpm));
-    if (read == nullptr) stop_start_up(what, index);
+    if (read == nullptr) stop_start_up(what);
     SDL_Surface *converted = SDL_DisplayFormat(read);
     SDL_FreeSurface(read);
-    if (converted == nullptr) stop_start_up(what, index);
+    if (converted == nullptr) stop_start_up(what);
     return converted;
 }
 }  // namespace
@@ -210,16 +212,20 @@ void load_scene() { load_scene_from(background_xpm, image_xpm); }
 
 void load_scene_from(const char *const *background_picture, const char *const *const images[picture_count]) {
     SDL_Surface *made = SDL_CreateRGBSurface(0, screen_width, screen_height, screen_depth_bits, 0, 0, 0, 0);
-    if (made == nullptr) stop_start_up("work surface", 0);
+    if (made == nullptr) stop_start_up("the work surface");
     work_surface = SDL_DisplayFormat(made);
     SDL_FreeSurface(made);
-    if (work_surface == nullptr) stop_start_up("work surface", 0);
+    if (work_surface == nullptr) stop_start_up("the work surface");
 
-    background = load_picture(background_picture, "background picture", 0);
+    background = load_picture(background_picture, "the background picture");
     // SDL_image keys the palette's unused "None" entry; the background is
     // opaque, and copying it must cover every pixel of the last frame.
     SDL_SetColorKey(background, 0, 0);
-    for (int i = 0; i < picture_count; ++i) ImageSet[i] = load_picture(images[i], "segment picture", i);
+    for (int i = 0; i < picture_count; ++i) {
+        char what[32];
+        std::snprintf(what, sizeof what, "segment picture %d", i);
+        ImageSet[i] = load_picture(images[i], what);
+    }
 
     for (int i = 0; i < segment_count; ++i) {
         SegmentTable[i].image = ImageSet[segment_layout[i].picture];
