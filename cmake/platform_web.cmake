@@ -1,6 +1,6 @@
 # The browser edition, built with emscripten (configure with emcmake): a page
 # lcdrive.html with its lcdrive.js and lcdrive.wasm. It uses the browser's
-# built-in SDL 1 and supplies what that lacks from src/shell/web.
+# built-in SDL 1 and supplies what that lacks from src/platform/web_sdl.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
@@ -10,9 +10,8 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 target_compile_options(PkgConfig::SDL INTERFACE -sUSE_SDL=1)
 target_link_options(PkgConfig::SDL INTERFACE -sUSE_SDL=1)
 
-# The compatibility layer goes into the core library, next to the display
-# and sound code that calls the SDL functions it supplies.
-file(GLOB LCDRIVE_PLATFORM_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../src/shell/web/*.cpp)
+# The display and sound code call the SDL functions that the stand-ins supply.
+set(LCDRIVE_PLATFORM_CORE_LIBRARIES lcdrive_web_sdl)
 
 # emcc's optimising link runs Debian's acorn, which node finds only there.
 if(EXISTS /usr/share/nodejs/acorn)

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/buttons.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 std::vector<SDL_Event> drain_queue() {

@@ -1,17 +1,16 @@
 // The browser edition's compatibility layer, the parts that are plain C++:
 // the XPM reader, 5-6-5 pixels and colour keys, mixing and the timer schedule.
-// The layer is built only into the web edition, so its portable sources are
-// compiled into this test directly.
+// That half is a library of its own, built natively too, which this test links.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "shell/web/audio_mixing.cpp"
-#include "shell/web/pixels_565.cpp"
-#include "shell/web/timer_schedule.cpp"
-#include "shell/web/xpm_reader.cpp"
+#include "platform/web_sdl/audio_mixing.h"
+#include "platform/web_sdl/pixels_565.h"
+#include "platform/web_sdl/timer_schedule.h"
+#include "platform/web_sdl/xpm_reader.h"
 
 namespace {
 

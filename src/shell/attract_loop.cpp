@@ -4,7 +4,7 @@
 #include "game/road.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 constexpr Uint32 attract_tick_period_ms = 150;

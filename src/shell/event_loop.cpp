@@ -2,7 +2,7 @@
 // when they wake for their next event.
 #include "shell/event_loop.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 Uint32 tick_callback(Uint32 interval_ms, void *) {
     SDL_Event tick = {};

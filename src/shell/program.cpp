@@ -11,7 +11,7 @@
 #include "display/layout.h"
 #include "game/attract.h"
 #include "shell/interactive_loops.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/start_up.h"
 #include "sound/clip_player.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "display/frame.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 SDL_Surface *start_video() {
     platform_before_video();

@@ -1,6 +1,6 @@
 // The GP2X handheld: joystick 0 is the button pad, and on quitting the
 // launcher menu replaces the game.
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Volume scaling and clipped addition of 16-bit samples.
-#include "shell/web/audio_mixing.h"
+#include "platform/web_sdl/audio_mixing.h"
 
 #include <algorithm>
 

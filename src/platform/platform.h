@@ -1,6 +1,6 @@
 // What the program needs of the machine it runs on. One binding per machine,
-// chosen when the program is built: platform_handheld.cpp or
-// platform_desktop.cpp.
+// chosen when the program is built: handheld.cpp, desktop.cpp or web.cpp
+// in this folder.
 #pragma once
 
 #include <SDL.h>

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "shell/web/browser_wait.h"
-#include "shell/web/timer_schedule.h"
+#include "platform/web_sdl/browser_wait.h"
+#include "platform/web_sdl/timer_schedule.h"
 
 namespace {
 // The game runs one tick timer at a time; a few more slots cost nothing.

@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "shell/web/browser_wait.h"
+#include "platform/web_sdl/browser_wait.h"
 
 // The handle SDL_JoystickOpen gives; the game never looks at it.
 struct _SDL_Joystick {

@@ -1,10 +1,10 @@
 // A web page: the keyboard as on the desktop, the browser's gamepad, taps or
 // clicks on the screen, and on quitting the page is told that the game ended.
-// What the browser's SDL lacks is supplied by src/shell/web.
+// What the browser's SDL lacks is supplied by src/platform/web_sdl.
 #include <emscripten.h>
 
 #include "game/buttons.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 // Chromium passes these raw browser codes for the main keyboard's "=" and

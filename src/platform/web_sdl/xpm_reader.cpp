@@ -1,6 +1,6 @@
 // The subset of XPM 3 that the built-in pictures use: a header line, colour
 // lines "<chars>\tc #RRGGBB" or "... c None", then one line per pixel row.
-#include "shell/web/xpm_reader.h"
+#include "platform/web_sdl/xpm_reader.h"
 
 #include <cstdio>
 #include <cstring>

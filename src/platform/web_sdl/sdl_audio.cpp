@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/web/audio_mixing.h"
+#include "platform/web_sdl/audio_mixing.h"
 
 namespace {
 // Samples the browser asks for at a time: 1024 at 44.1 kHz is 23 ms.

@@ -1,5 +1,5 @@
 // The schedule of a repeating timer.
-#include "shell/web/timer_schedule.h"
+#include "platform/web_sdl/timer_schedule.h"
 
 std::uint32_t period_at_timer_resolution(std::uint32_t period_ms) {
     if (period_ms < timer_resolution_ms) return timer_resolution_ms;

@@ -1,5 +1,5 @@
 // Clipping and colour-keyed copies of 5-6-5 pixels.
-#include "shell/web/pixels_565.h"
+#include "platform/web_sdl/pixels_565.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A desktop Linux machine: the keyboard and a gamepad stand in for the
 // handheld's pad, the window is scaled up sharply and can be closed, and there
 // is no launcher to hand back to.
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 #include <cstdlib>
 

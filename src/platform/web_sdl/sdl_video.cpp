@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/web/pixels_565.h"
-#include "shell/web/xpm_reader.h"
+#include "platform/web_sdl/pixels_565.h"
+#include "platform/web_sdl/xpm_reader.h"
 
 namespace {
 constexpr Uint32 red_mask_565 = 0xF800, green_mask_565 = 0x07E0, blue_mask_565 = 0x001F;
