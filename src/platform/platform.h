@@ -7,6 +7,16 @@
 
 constexpr int no_button = -1;
 
+// Presses that belong to the desktop and browser editions rather than to the
+// game: platform_button_down may return them, the event loop acts on them
+// itself, and the game's button steps never see them. The handheld's binding
+// never returns them.
+enum ShellPress {
+    press_toggle_pause = 100,   // P, Pause, a pad's Start in a game: pause or resume
+    press_pause = 101,          // the window or page lost the focus: pause, never resume
+    press_toggle_ghosts = 102,  // G: show or hide the unlit segments faintly
+};
+
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
 // After the video mode is set: window title and the like.
