@@ -15,38 +15,74 @@ SDL_Surface *ImageSet[picture_count];
 
 static_assert(image_count == picture_count, "one built-in picture per ImageSet entry");
 
+// A test checks these against the pictures as loaded.
 constexpr PictureSize picture_sizes[picture_count] = {
-    {8, 6}, {11, 7}, {13, 8}, {17, 11}, {25, 15}, {32, 19}, {42, 26},  // 0..6 cars, traffic rows 0..6
-    {50, 30},                                                         // 7 the player's car
-    {8, 3}, {3, 8},                                                   // 8, 9 digit bars
-    {41, 26},                                                         // 10 $50 sign
-    {128, 16}, {128, 16}, {128, 16}, {128, 16},                       // 11..14 banners
-    {80, 15},                                                         // 15 credit banner
-    {2, 2}, {8, 8}, {12, 10}, {15, 12}, {23, 19}, {36, 27}, {47, 34}, // 16..22 left edge
-    {2, 2}, {8, 8}, {12, 10}, {15, 12}, {23, 19}, {36, 27}, {47, 34}, // 23..29 right edge
-    {4, 4}, {12, 12}, {16, 16}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, // 30..36 pumps
-    {2, 15},                                                          // 37 fuel bar
-    {4, 3}, {6, 5}, {10, 9}, {14, 13}, {22, 20}, {30, 27}, {38, 34},  // 38..44 cash signs
-    {128, 16}, {128, 16},                                             // 45, 46 CASH, REFUELING
+    {car_row0_picture, 8, 6},
+    {car_row1_picture, 11, 7},
+    {car_row2_picture, 13, 8},
+    {car_row3_picture, 17, 11},
+    {car_row4_picture, 25, 15},
+    {car_row5_picture, 32, 19},
+    {car_row6_picture, 42, 26},
+    {car_player_picture, 50, 30},
+    {digit_bar_level_picture, 8, 3},
+    {digit_bar_upright_picture, 3, 8},
+    {bonus_sign_picture, 41, 26},
+    {banner_push_start_picture, 128, 16},
+    {banner_game_over_picture, 128, 16},
+    {banner_crash_picture, 128, 16},
+    {banner_out_of_fuel_picture, 128, 16},
+    {credit_banner_picture, 80, 15},
+    {left_edge0_picture, 2, 2},
+    {left_edge1_picture, 8, 8},
+    {left_edge2_picture, 12, 10},
+    {left_edge3_picture, 15, 12},
+    {left_edge4_picture, 23, 19},
+    {left_edge5_picture, 36, 27},
+    {left_edge6_picture, 47, 34},
+    {right_edge0_picture, 2, 2},
+    {right_edge1_picture, 8, 8},
+    {right_edge2_picture, 12, 10},
+    {right_edge3_picture, 15, 12},
+    {right_edge4_picture, 23, 19},
+    {right_edge5_picture, 36, 27},
+    {right_edge6_picture, 47, 34},
+    {pump0_picture, 4, 4},
+    {pump1_picture, 12, 12},
+    {pump2_picture, 16, 16},
+    {pump3_picture, 24, 24},
+    {pump4_picture, 32, 32},
+    {pump5_picture, 40, 40},
+    {pump6_picture, 48, 48},
+    {fuel_bar_picture, 2, 15},
+    {cash0_picture, 4, 3},
+    {cash1_picture, 6, 5},
+    {cash2_picture, 10, 9},
+    {cash3_picture, 14, 13},
+    {cash4_picture, 22, 20},
+    {cash5_picture, 30, 27},
+    {cash6_picture, 38, 34},
+    {banner_cash_picture, 128, 16},
+    {banner_refueling_picture, 128, 16},
 };
+static_assert(one_row_per_picture_in_order(picture_sizes), "a size for every picture, in ImageSet order");
 
 namespace {
-constexpr int player_car_picture = 7;
-constexpr int spare_car_picture = 5;  // the row-5 traffic car
-constexpr int horizontal_bar_picture = 8;
-constexpr int vertical_bar_picture = 9;
-constexpr int bonus_sign_picture = 10;
+static_assert(picture_steps == row_count, "one picture size for each distance row");
+constexpr ImageSetIndex spare_car_picture = car_row5_picture;  // the row-5 traffic car again
+constexpr ImageSetIndex horizontal_bar_picture = digit_bar_level_picture;
+constexpr ImageSetIndex vertical_bar_picture = digit_bar_upright_picture;
 constexpr int road_centre_x = 160;
 
 // The oncoming cars: the centre lane centred on the road, the side lanes a
 // car's width and a little more to either side, rows spreading downwards.
 constexpr int traffic_x(int lane, int row) {
-    const int width = picture_sizes[row].width;
+    const int width = picture_sizes[car_row0_picture + row].width;
     return road_centre_x + (lane - 1) * (width + row + 2) - width / 2;
 }
 constexpr int traffic_y(int row) { return 2 * row * row + 4 * row + 81; }
 
-constexpr int player_slot_x(int slot) { return 3 + slot * (picture_sizes[player_car_picture].width + 16); }
+constexpr int player_slot_x(int slot) { return 3 + slot * (picture_sizes[car_player_picture].width + 16); }
 constexpr int player_slot_y = 208;
 
 constexpr int spare_car_x(int car) { return 1 + car * (picture_sizes[spare_car_picture].width + 2); }
@@ -78,33 +114,33 @@ constexpr int fuel_bar_x(int bar) { return 240 + 5 * bar; }
 constexpr int fuel_bar_y = 5;
 }  // namespace
 
-const SegmentLayout segment_layout[segment_count] = {
-    {0, traffic_x(0, 0), traffic_y(0)},  // 0 traffic_grid lane 0, row 0
-    {0, traffic_x(1, 0), traffic_y(0)},  // 1 traffic_grid lane 1, row 0
-    {0, traffic_x(2, 0), traffic_y(0)},  // 2 traffic_grid lane 2, row 0
-    {1, traffic_x(0, 1), traffic_y(1)},  // 3 traffic_grid lane 0, row 1
-    {1, traffic_x(1, 1), traffic_y(1)},  // 4 traffic_grid lane 1, row 1
-    {1, traffic_x(2, 1), traffic_y(1)},  // 5 traffic_grid lane 2, row 1
-    {2, traffic_x(0, 2), traffic_y(2)},  // 6 traffic_grid lane 0, row 2
-    {2, traffic_x(1, 2), traffic_y(2)},  // 7 traffic_grid lane 1, row 2
-    {2, traffic_x(2, 2), traffic_y(2)},  // 8 traffic_grid lane 2, row 2
-    {3, traffic_x(0, 3), traffic_y(3)},  // 9 traffic_grid lane 0, row 3
-    {3, traffic_x(1, 3), traffic_y(3)},  // 10 traffic_grid lane 1, row 3
-    {3, traffic_x(2, 3), traffic_y(3)},  // 11 traffic_grid lane 2, row 3
-    {4, traffic_x(0, 4), traffic_y(4)},  // 12 traffic_grid lane 0, row 4
-    {4, traffic_x(1, 4), traffic_y(4)},  // 13 traffic_grid lane 1, row 4
-    {4, traffic_x(2, 4), traffic_y(4)},  // 14 traffic_grid lane 2, row 4
-    {5, traffic_x(0, 5), traffic_y(5)},  // 15 traffic_grid lane 0, row 5
-    {5, traffic_x(1, 5), traffic_y(5)},  // 16 traffic_grid lane 1, row 5
-    {5, traffic_x(2, 5), traffic_y(5)},  // 17 traffic_grid lane 2, row 5
-    {6, traffic_x(0, 6), traffic_y(6)},  // 18 traffic_grid lane 0, row 6
-    {6, traffic_x(1, 6), traffic_y(6)},  // 19 traffic_grid lane 1, row 6
-    {6, traffic_x(2, 6), traffic_y(6)},  // 20 traffic_grid lane 2, row 6
-    {player_car_picture, player_slot_x(0), player_slot_y},  // 21 player_slots[0]
-    {player_car_picture, player_slot_x(1), player_slot_y},  // 22 player_slots[1]
-    {player_car_picture, player_slot_x(2), player_slot_y},  // 23 player_slots[2]
-    {player_car_picture, player_slot_x(3), player_slot_y},  // 24 player_slots[3]
-    {player_car_picture, player_slot_x(4), player_slot_y},  // 25 player_slots[4]
+constexpr SegmentLayout segment_layout[segment_count] = {
+    {car_row0_picture, traffic_x(0, 0), traffic_y(0)},  // 0 traffic_grid lane 0, row 0
+    {car_row0_picture, traffic_x(1, 0), traffic_y(0)},  // 1 traffic_grid lane 1, row 0
+    {car_row0_picture, traffic_x(2, 0), traffic_y(0)},  // 2 traffic_grid lane 2, row 0
+    {car_row1_picture, traffic_x(0, 1), traffic_y(1)},  // 3 traffic_grid lane 0, row 1
+    {car_row1_picture, traffic_x(1, 1), traffic_y(1)},  // 4 traffic_grid lane 1, row 1
+    {car_row1_picture, traffic_x(2, 1), traffic_y(1)},  // 5 traffic_grid lane 2, row 1
+    {car_row2_picture, traffic_x(0, 2), traffic_y(2)},  // 6 traffic_grid lane 0, row 2
+    {car_row2_picture, traffic_x(1, 2), traffic_y(2)},  // 7 traffic_grid lane 1, row 2
+    {car_row2_picture, traffic_x(2, 2), traffic_y(2)},  // 8 traffic_grid lane 2, row 2
+    {car_row3_picture, traffic_x(0, 3), traffic_y(3)},  // 9 traffic_grid lane 0, row 3
+    {car_row3_picture, traffic_x(1, 3), traffic_y(3)},  // 10 traffic_grid lane 1, row 3
+    {car_row3_picture, traffic_x(2, 3), traffic_y(3)},  // 11 traffic_grid lane 2, row 3
+    {car_row4_picture, traffic_x(0, 4), traffic_y(4)},  // 12 traffic_grid lane 0, row 4
+    {car_row4_picture, traffic_x(1, 4), traffic_y(4)},  // 13 traffic_grid lane 1, row 4
+    {car_row4_picture, traffic_x(2, 4), traffic_y(4)},  // 14 traffic_grid lane 2, row 4
+    {car_row5_picture, traffic_x(0, 5), traffic_y(5)},  // 15 traffic_grid lane 0, row 5
+    {car_row5_picture, traffic_x(1, 5), traffic_y(5)},  // 16 traffic_grid lane 1, row 5
+    {car_row5_picture, traffic_x(2, 5), traffic_y(5)},  // 17 traffic_grid lane 2, row 5
+    {car_row6_picture, traffic_x(0, 6), traffic_y(6)},  // 18 traffic_grid lane 0, row 6
+    {car_row6_picture, traffic_x(1, 6), traffic_y(6)},  // 19 traffic_grid lane 1, row 6
+    {car_row6_picture, traffic_x(2, 6), traffic_y(6)},  // 20 traffic_grid lane 2, row 6
+    {car_player_picture, player_slot_x(0), player_slot_y},  // 21 player_slots[0]
+    {car_player_picture, player_slot_x(1), player_slot_y},  // 22 player_slots[1]
+    {car_player_picture, player_slot_x(2), player_slot_y},  // 23 player_slots[2]
+    {car_player_picture, player_slot_x(3), player_slot_y},  // 24 player_slots[3]
+    {car_player_picture, player_slot_x(4), player_slot_y},  // 25 player_slots[4]
     {spare_car_picture, spare_car_x(0), spare_car_y},  // 26 spare_cars[0]
     {spare_car_picture, spare_car_x(1), spare_car_y},  // 27 spare_cars[1]
     {spare_car_picture, spare_car_x(2), spare_car_y},  // 28 spare_cars[2]
@@ -143,49 +179,61 @@ const SegmentLayout segment_layout[segment_count] = {
     {vertical_bar_picture, digit_bar_x(4, 4), digit_bar_y(4)},  // 61 score_digits[4], lower left bar
     {vertical_bar_picture, digit_bar_x(4, 5), digit_bar_y(5)},  // 62 score_digits[4], upper right bar
     {vertical_bar_picture, digit_bar_x(4, 6), digit_bar_y(6)},  // 63 score_digits[4], lower right bar
-    {10, bonus_sign_x, 0},  // 64 bonus_sign
-    {11, 96, 25},  // 65 banner_push_start
-    {12, 96, 64},  // 66 banner_game_over
-    {13, 96, 51},  // 67 banner_crash
-    {14, 96, 38},  // 68 banner_out_of_fuel
-    {15, 240, 70},  // 69 credit_banner
-    {16, 141, 84},  // 70 left_edge[0]
-    {17, 132, 87},  // 71 left_edge[1]
-    {18, 119, 96},  // 72 left_edge[2]
-    {19, 104, 107},  // 73 left_edge[3]
-    {20, 82, 119},  // 74 left_edge[4]
-    {21, 49, 139},  // 75 left_edge[5]
-    {22, 8, 167},  // 76 left_edge[6]
-    {23, 177, 84},  // 77 right_edge[0]
-    {24, 180, 87},  // 78 right_edge[1]
-    {25, 188, 96},  // 79 right_edge[2]
-    {26, 200, 107},  // 80 right_edge[3]
-    {27, 214, 119},  // 81 right_edge[4]
-    {28, 235, 139},  // 82 right_edge[5]
-    {29, 265, 167},  // 83 right_edge[6]
-    {30, 179, 80},  // 84 pump_track[0]
-    {31, 181, 77},  // 85 pump_track[1]
-    {32, 190, 80},  // 86 pump_track[2]
-    {33, 202, 83},  // 87 pump_track[3]
-    {34, 220, 90},  // 88 pump_track[4]
-    {35, 244, 103},  // 89 pump_track[5]
-    {36, 277, 126},  // 90 pump_track[6]
-    {32, 220, 4},  // 91 fuel_icon, the row-2 pump again
-    {37, fuel_bar_x(0), fuel_bar_y},  // 92 fuel_bars[0]
-    {37, fuel_bar_x(1), fuel_bar_y},  // 93 fuel_bars[1]
-    {37, fuel_bar_x(2), fuel_bar_y},  // 94 fuel_bars[2]
-    {37, fuel_bar_x(3), fuel_bar_y},  // 95 fuel_bars[3]
-    {37, fuel_bar_x(4), fuel_bar_y},  // 96 fuel_bars[4]
-    {38, 135, 82},  // 97 cash_track[0]
-    {39, 127, 85},  // 98 cash_track[1]
-    {40, 112, 90},  // 99 cash_track[2]
-    {41, 95, 95},  // 100 cash_track[3]
-    {42, 70, 104},  // 101 cash_track[4]
-    {43, 39, 118},  // 102 cash_track[5]
-    {44, 0, 139},  // 103 cash_track[6]
-    {45, 0, 40},  // 104 banner_cash
-    {46, 200, 40},  // 105 banner_refueling
+    {bonus_sign_picture, bonus_sign_x, 0},  // 64 bonus_sign
+    {banner_push_start_picture, 96, 25},  // 65 banner_push_start
+    {banner_game_over_picture, 96, 64},  // 66 banner_game_over
+    {banner_crash_picture, 96, 51},  // 67 banner_crash
+    {banner_out_of_fuel_picture, 96, 38},  // 68 banner_out_of_fuel
+    {credit_banner_picture, 240, 70},  // 69 credit_banner
+    {left_edge0_picture, 141, 84},  // 70 left_edge[0]
+    {left_edge1_picture, 132, 87},  // 71 left_edge[1]
+    {left_edge2_picture, 119, 96},  // 72 left_edge[2]
+    {left_edge3_picture, 104, 107},  // 73 left_edge[3]
+    {left_edge4_picture, 82, 119},  // 74 left_edge[4]
+    {left_edge5_picture, 49, 139},  // 75 left_edge[5]
+    {left_edge6_picture, 8, 167},  // 76 left_edge[6]
+    {right_edge0_picture, 177, 84},  // 77 right_edge[0]
+    {right_edge1_picture, 180, 87},  // 78 right_edge[1]
+    {right_edge2_picture, 188, 96},  // 79 right_edge[2]
+    {right_edge3_picture, 200, 107},  // 80 right_edge[3]
+    {right_edge4_picture, 214, 119},  // 81 right_edge[4]
+    {right_edge5_picture, 235, 139},  // 82 right_edge[5]
+    {right_edge6_picture, 265, 167},  // 83 right_edge[6]
+    {pump0_picture, 179, 80},  // 84 pump_track[0]
+    {pump1_picture, 181, 77},  // 85 pump_track[1]
+    {pump2_picture, 190, 80},  // 86 pump_track[2]
+    {pump3_picture, 202, 83},  // 87 pump_track[3]
+    {pump4_picture, 220, 90},  // 88 pump_track[4]
+    {pump5_picture, 244, 103},  // 89 pump_track[5]
+    {pump6_picture, 277, 126},  // 90 pump_track[6]
+    {pump2_picture, 220, 4},  // 91 fuel_icon, the row-2 pump again
+    {fuel_bar_picture, fuel_bar_x(0), fuel_bar_y},  // 92 fuel_bars[0]
+    {fuel_bar_picture, fuel_bar_x(1), fuel_bar_y},  // 93 fuel_bars[1]
+    {fuel_bar_picture, fuel_bar_x(2), fuel_bar_y},  // 94 fuel_bars[2]
+    {fuel_bar_picture, fuel_bar_x(3), fuel_bar_y},  // 95 fuel_bars[3]
+    {fuel_bar_picture, fuel_bar_x(4), fuel_bar_y},  // 96 fuel_bars[4]
+    {cash0_picture, 135, 82},  // 97 cash_track[0]
+    {cash1_picture, 127, 85},  // 98 cash_track[1]
+    {cash2_picture, 112, 90},  // 99 cash_track[2]
+    {cash3_picture, 95, 95},  // 100 cash_track[3]
+    {cash4_picture, 70, 104},  // 101 cash_track[4]
+    {cash5_picture, 39, 118},  // 102 cash_track[5]
+    {cash6_picture, 0, 139},  // 103 cash_track[6]
+    {banner_cash_picture, 0, 40},  // 104 banner_cash
+    {banner_refueling_picture, 200, 40},  // 105 banner_refueling
 };
+
+namespace {
+constexpr bool every_picture_shown() {
+    for (int picture = 0; picture < picture_count; ++picture) {
+        bool shown = false;
+        for (const SegmentLayout &segment : segment_layout) shown = shown || segment.picture == picture;
+        if (!shown) return false;
+    }
+    return true;
+}
+static_assert(every_picture_shown(), "every picture of the ImageSet serves at least one segment");
+}  // namespace
 
 namespace {
 // Start-up cannot go on without every picture: one line, as the video

@@ -2,26 +2,25 @@
 // loading and release of the whole scene.
 #pragma once
 
+#include "display/image_set.h"
 #include "display/segment_table.h"
 
 struct SDL_Surface;
-
-constexpr int picture_count = 47;
 
 // Owns the 47 segment pictures, in the screen's format and colour-keyed once
 // loaded. Several segments may show the same picture.
 extern SDL_Surface *ImageSet[picture_count];
 
-// One segment's picture (an ImageSet index) and the screen position of its
-// top-left pixel.
+// One segment's picture and the screen position of its top-left pixel.
 struct SegmentLayout {
-    int picture;
+    ImageSetIndex picture;
     int x;
     int y;
 };
 extern const SegmentLayout segment_layout[segment_count];
 
 struct PictureSize {
+    ImageSetIndex picture;
     int width;
     int height;
 };
