@@ -1,8 +1,8 @@
 // The real program played in real time by a simple scripted player, for the
 // whole-program figures (CPU share and peak memory) that scripts/bench takes
-// with /usr/bin/time. The entry point runs unchanged; the linker routes three
-// of its calls through here (--wrap), and the player looks at the lit flags
-// after each presented frame and pushes the key or pad press a person would.
+// with /usr/bin/time. The entry point runs unchanged; through the scripted run
+// (src/platform/scripted.h) the player looks at the lit flags after each
+// presented frame and pushes the key or pad press a person would.
 // Nothing speeds the game up: its own 40 ms timer sets the pace.
 //
 // Usage: lcdrive_played [game seconds]   (default 60)
@@ -14,12 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 #include "display/segment_groups.h"
 #include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
+#include "platform/scripted.h"
 #include "shell/program.h"
 
 namespace {
@@ -150,45 +152,36 @@ void print_thread_times() {
     }
     closedir(tasks);
 }
-}  // namespace
 
-extern "C" {
-void __real__Z11close_audiov();
 
-void __wrap__Z11close_audiov() {
-    print_thread_times();
-    __real__Z11close_audiov();
-}
-
-void __real__Z13present_frameP11SDL_Surface(SDL_Surface *screen);
-int __real__Z11run_attractP11SDL_Surface(SDL_Surface *screen);
-int __real__Z8run_gameP11SDL_Surface(SDL_Surface *screen);
-
-void __wrap__Z13present_frameP11SDL_Surface(SDL_Surface *screen) {
-    __real__Z13present_frameP11SDL_Surface(screen);
+void on_frame_presented(SDL_Surface *) {
     ++frames_in_phase;
     if (phase == Phase::attract) on_attract_frame();
     if (phase == Phase::game) on_game_frame();
 }
 
-int __wrap__Z11run_attractP11SDL_Surface(SDL_Surface *screen) {
-    phase = Phase::attract;
+void on_loop_entered(RunLoop loop) {
     frames_in_phase = 0;
-    return __real__Z11run_attractP11SDL_Surface(screen);
-}
-
-int __wrap__Z8run_gameP11SDL_Surface(SDL_Surface *screen) {
+    if (loop == RunLoop::title) {
+        phase = Phase::attract;
+        return;
+    }
     phase = Phase::game;
-    frames_in_phase = 0;
     ++games_played;
     game_started_ms = SDL_GetTicks();
-    const int state = __real__Z8run_gameP11SDL_Surface(screen);
+}
+
+void on_loop_left(RunLoop loop, int state) {
+    if (loop != RunLoop::game) return;
     game_time_ms += SDL_GetTicks() - game_started_ms;
     std::printf("game %d ends in state %d with score %d after %d ticks\n", games_played, state, score,
                 frames_in_phase);
-    return state;
 }
+
+void on_shutdown_step(ShutdownStep step) {
+    if (step == ShutdownStep::scene_released) print_thread_times();
 }
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc > 1) game_ticks_wanted = std::atol(argv[1]) * game_ticks_per_second;
@@ -196,6 +189,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s [game seconds]\n", argv[0]);
         return 2;
     }
+    scripted_run = {static_cast<unsigned>(std::time(nullptr)), on_frame_presented, on_loop_entered, on_loop_left,
+                    on_shutdown_step};
     const int status = run_program();
     std::printf("played %ld game ticks over %d games in %.1f s of game time, %d presses\n", game_ticks_played,
                 games_played, game_time_ms / 1000.0, presses);

@@ -118,7 +118,7 @@ TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
                "splash shows 106 segments lit\n"
                "attract \\d+ returns 2 after \\d+ frames\n" +
                    shutdown_lines().substr(0, shutdown_lines().find("run_program")) +
-                   "storm pushed 1500 events over \\d+ games; 0 broken rules\n"
+                   "storm with seed 1 pushed 1500 events over \\d+ games; 0 broken rules\n"
                    "run_program returns 0\n");
 }
 }  // namespace

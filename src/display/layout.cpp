@@ -300,4 +300,6 @@ void free_scene() {
     }
     SDL_FreeSurface(background);
     SDL_FreeSurface(work_surface);
+    background = nullptr;
+    work_surface = nullptr;
 }

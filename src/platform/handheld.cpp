@@ -2,8 +2,6 @@
 // launcher menu replaces the game.
 #include "platform/platform.h"
 
-#include <unistd.h>
-
 namespace {
 const char launcher_directory[] = "/usr/gp2x";
 const char launcher_program[] = "/usr/gp2x/gp2xmenu";
@@ -22,11 +20,6 @@ int platform_button_down(const SDL_Event &event) {
 
 bool platform_quit_requested() { return false; }
 
-void platform_hand_back() {
-    // The device has no menu of its own while the game runs: the launcher must
-    // take over this process. If the directory change fails, the exec still
-    // runs from an absolute path, so its result is not looked at.
-    if (chdir(launcher_directory) != 0) {
-    }
-    execl(launcher_program, launcher_program, static_cast<char *>(nullptr));
-}
+// The device has no menu of its own while the game runs: the launcher must
+// take over this process.
+void platform_hand_back() { platform_replace_process(launcher_directory, launcher_program); }

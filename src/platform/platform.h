@@ -30,3 +30,38 @@ bool platform_quit_requested();
 // At the very end: hand the machine back to whatever started the game.
 // Returns only if that is impossible.
 void platform_hand_back();
+
+// ---- The run: how the program meets its process, and where a scripted run
+// watches it. real_run.cpp serves the real program and watches nothing;
+// scripted.cpp serves the test and benchmark programs, which drive the real
+// shell through these calls. Each is chosen when the program is linked.
+
+// The two interactive loops, as the hooks below name them.
+enum class RunLoop { title, game };
+
+// The shutdown's steps, in the order they come.
+enum class ShutdownStep {
+    releasing_scene,  // free_scene is about to release the pictures
+    scene_released,   // free_scene has returned; the sound device is still open
+    sound_closed,     // close_audio has returned
+    handing_back,     // platform_hand_back is about to run (also after a sound failure)
+};
+
+// run_game, at the start of every game: the seed for rand. The real program
+// takes the time in whole seconds, so games started within the same second
+// draw the same road.
+unsigned platform_game_seed();
+// The shell, right after every frame is presented: the splash, the title's
+// frames and the game's.
+void platform_frame_presented(SDL_Surface *screen);
+// run_program, before it runs the title or a game and after that returned
+// `result`.
+void platform_loop_entered(RunLoop loop);
+void platform_loop_left(RunLoop loop, int result);
+// run_program, at each step of the shutdown.
+void platform_shutdown_step(ShutdownStep step);
+// The handheld binding's hand-back: changes to `directory` and replaces the
+// process with `program`, whose argument list is its own path alone. Returns
+// only if the replacement fails; the directory change's result is not looked
+// at, as `program` is an absolute path.
+void platform_replace_process(const char *directory, const char *program);

@@ -2,9 +2,9 @@
 #include "display/frame.h"
 #include "game/attract.h"
 #include "game/road.h"
+#include "platform/platform.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr Uint32 attract_tick_period_ms = 150;
@@ -24,6 +24,7 @@ void attract_tick_step(void *data) {
     compose_frame(work_surface, background, SegmentTable);
     advance_edges();
     present_frame(loop.screen);
+    platform_frame_presented(loop.screen);
 }
 
 void attract_button_step(void *data, int button) {
@@ -37,6 +38,7 @@ int run_attract(SDL_Surface *screen) {
     set_up_attract();
     compose_frame(work_surface, background, SegmentTable);
     present_frame(screen);
+    platform_frame_presented(screen);
     const SDL_TimerID timer = start_tick_timer(attract_tick_period_ms);
     AttractLoop loop = {{}, screen};
     start_attract(loop.attract);

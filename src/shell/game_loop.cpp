@@ -1,9 +1,9 @@
 // One game's loop: a 40 ms tick, and a short sleep after every button.
 #include <cstdlib>
-#include <ctime>
 
 #include "display/frame.h"
 #include "game/game.h"
+#include "platform/platform.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
 
@@ -24,6 +24,7 @@ void game_tick_step(void *data) {
     // The frame shows what the previous tick and the buttons since left.
     compose_frame(work_surface, background, SegmentTable);
     present_frame(loop.screen);
+    platform_frame_presented(loop.screen);
     game_tick(loop.game);
 }
 
@@ -33,8 +34,7 @@ void game_button_step(void *data, int button) { game_button(static_cast<GameLoop
 int run_game(SDL_Surface *screen) {
     GameLoop loop = {};
     loop.screen = screen;
-    // Games started within the same second draw the same road.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(platform_game_seed());
     clear_all(SegmentTable, segment_count);
     loop.game.tick_timer = start_tick_timer(game_tick_period_ms);
     set_up_game(loop.game);

@@ -10,8 +10,8 @@
 
 #include "display/layout.h"
 #include "game/attract.h"
-#include "shell/interactive_loops.h"
 #include "platform/platform.h"
+#include "shell/interactive_loops.h"
 #include "shell/start_up.h"
 #include "sound/clip_player.h"
 
@@ -24,6 +24,7 @@ int run_program() {
     if (!open_audio()) {
         // Nothing is loaded yet and no device is open: straight to the launcher.
         std::puts("ERROR: Unable to initialize audio system.");
+        platform_shutdown_step(ShutdownStep::handing_back);
         platform_hand_back();
         return 0;
     }
@@ -33,13 +34,21 @@ int run_program() {
 
     // Only the title screen can end the program; a game always returns to it.
     for (;;) {
+        platform_loop_entered(RunLoop::title);
         const int choice = run_attract(screen);
+        platform_loop_left(RunLoop::title, choice);
         if (choice == quit_program) break;
-        if (choice == start_game) run_game(screen);
+        if (choice != start_game) continue;
+        platform_loop_entered(RunLoop::game);
+        platform_loop_left(RunLoop::game, run_game(screen));
     }
 
+    platform_shutdown_step(ShutdownStep::releasing_scene);
     free_scene();
+    platform_shutdown_step(ShutdownStep::scene_released);
     close_audio();
+    platform_shutdown_step(ShutdownStep::sound_closed);
+    platform_shutdown_step(ShutdownStep::handing_back);
     platform_hand_back();
     // The launcher could not take over: the normal exit runs SDL_Quit.
     return 0;

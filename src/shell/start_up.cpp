@@ -30,6 +30,7 @@ void show_splash(SDL_Surface *screen, Uint32 duration_ms) {
     light_all(SegmentTable, segment_count);
     compose_frame(work_surface, background, SegmentTable);
     present_frame(screen);
+    platform_frame_presented(screen);
     SDL_Delay(duration_ms);
     // The all-lit frame stays on screen until the title presents its own.
     clear_all(SegmentTable, segment_count);

@@ -1,0 +1,22 @@
+// The real program's run: the clock seeds each game, nothing watches the
+// frames or the loops, and the launcher really replaces the process.
+#include <unistd.h>
+
+#include <ctime>
+
+#include "platform/platform.h"
+
+unsigned platform_game_seed() { return static_cast<unsigned>(std::time(nullptr)); }
+
+void platform_frame_presented(SDL_Surface *) {}
+
+void platform_loop_entered(RunLoop) {}
+
+void platform_loop_left(RunLoop, int) {}
+
+void platform_shutdown_step(ShutdownStep) {}
+
+void platform_replace_process(const char *directory, const char *program) {
+    [[maybe_unused]] const int directory_changed = chdir(directory);
+    execl(program, program, static_cast<char *>(nullptr));
+}
