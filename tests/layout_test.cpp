@@ -216,6 +216,36 @@ TEST_F(SceneTest, SharedPicturesAreReleasedOnceAndEverySurfaceIsReleased) {
     for (SDL_Surface *picture : ImageSet) EXPECT_EQ(picture, nullptr);
 }
 
+// Where every place of every group stands in the table, written out as the
+// screen is numbered: the game reaches segments only through these.
+TEST(SegmentGroups, EveryPlaceStandsAtItsTableIndex) {
+    link_segment_groups();
+    auto index_of = [](const Segment *segment) { return static_cast<int>(segment - SegmentTable); };
+    for (int lane = 0; lane < lane_count; ++lane)
+        for (int row = 0; row < row_count; ++row) EXPECT_EQ(index_of(traffic_grid[lane][row]), 3 * row + lane);
+    for (int slot = 0; slot < player_slot_count; ++slot) EXPECT_EQ(index_of(player_slots[slot]), 21 + slot);
+    EXPECT_EQ(index_of(spare_cars), 26);
+    for (int digit = 0; digit < score_digit_count; ++digit)
+        for (int place = 0; place < digit_bar_count; ++place)
+            EXPECT_EQ(index_of(score_digits[digit].bars[place]), 29 + 7 * digit + place);
+    const struct {
+        const Segment *segment;
+        int index;
+    } singles[] = {
+        {bonus_sign, 64},         {banner_push_start, 65}, {banner_game_over, 66},
+        {banner_crash, 67},       {banner_out_of_fuel, 68}, {credit_banner, 69},
+        {fuel_icon, 91},          {banner_cash, 104},      {banner_refueling, 105},
+    };
+    for (const auto &single : singles) EXPECT_EQ(index_of(single.segment), single.index);
+    for (int step = 0; step < row_count; ++step) {
+        EXPECT_EQ(index_of(left_edge[step]), 70 + step);
+        EXPECT_EQ(index_of(right_edge[step]), 77 + step);
+        EXPECT_EQ(index_of(pump_track[step]), 84 + step);
+        EXPECT_EQ(index_of(cash_track[step]), 97 + step);
+    }
+    for (int bar = 0; bar < fuel_bar_count; ++bar) EXPECT_EQ(index_of(fuel_bars[bar]), 92 + bar);
+}
+
 using SceneLoadingDeathTest = SceneTest;
 
 TEST_F(SceneLoadingDeathTest, AnUnreadablePictureStopsStartUpWithAnError) {
