@@ -119,8 +119,8 @@ TEST_F(AttractTest, VolumeButtonsRestartTheToneAndStopAtTheLimits) {
     const std::string picture = lit_pattern();
     const int expected_quieter[] = {2, 4, 8, 16, 32, 64, 128, 128, 128};
     for (int divisor : expected_quieter) {
-        clip_player.clip_position = 1000;  // as if the last tone were half played
         forget_clips_started();
+        clip_player.clip_position = 1000;  // as if the last tone were half played
         attract_button(attract, button_volume_down);
         EXPECT_EQ(clip_player.volume_divisor.load(), divisor);
         EXPECT_EQ(last_clip_started(), &tone_clip);

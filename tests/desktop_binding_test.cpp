@@ -5,8 +5,6 @@
 // sdl12-compat really delivers.
 #include <gtest/gtest.h>
 
-#ifdef LCDRIVE_PLATFORM_desktop
-
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -446,9 +444,3 @@ TEST_F(DesktopGamepadTest, TheLeftStickHeldPastHalfWayPressesOnceUntilItComesBac
     EXPECT_EQ(pressed, (std::vector<int>{button_left, button_right, button_right}));
 }
 }  // namespace
-
-#else
-
-TEST(DesktopBinding, OnlyOnTheDesktopBuild) { GTEST_SKIP() << "this build binds another platform"; }
-
-#endif

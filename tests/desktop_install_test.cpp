@@ -11,8 +11,6 @@
 
 #include "test_support.h"
 
-#ifdef LCDRIVE_PLATFORM_desktop
-
 namespace {
 std::string read_file(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
@@ -83,9 +81,3 @@ TEST_F(DesktopInstallTest, TheManualPageFormatsWithoutWarnings) {
     EXPECT_EQ(result.err, "");
 }
 }  // namespace
-
-#else
-
-TEST(DesktopInstall, OnlyOnTheDesktopBuild) { GTEST_SKIP() << "this build installs nothing for a desktop"; }
-
-#endif

@@ -10,8 +10,6 @@
 
 #include "test_support.h"
 
-#ifdef LCDRIVE_PLATFORM_desktop
-
 namespace {
 // The script's exit status when Xvfb, xdotool or ImageMagick is missing.
 constexpr int tools_missing_status = 77;
@@ -32,9 +30,3 @@ TEST(DesktopWindow, TheRealProgramPlaysInA960x720WindowAndQuitsCleanly) {
     EXPECT_EQ(access((shots + "/window-game.png").c_str(), R_OK), 0);
 }
 }  // namespace
-
-#else
-
-TEST(DesktopWindow, OnlyOnTheDesktopBuild) { GTEST_SKIP() << "this build has no desktop window"; }
-
-#endif

@@ -85,9 +85,11 @@ class FrameDigestTest : public ::testing::TestWithParam<FrameCase> {
 SDL_Surface *FrameDigestTest::screen = nullptr;
 
 TEST(FrameDigest, IsSixtyFourBitFnv1aOverBytes) {
-    // The published FNV-1a values for "" and "a".
-    EXPECT_EQ(fnv_offset_basis, 0xcbf29ce484222325u);
+    // The published 64-bit FNV-1a digests of "a" and "foobar".
     EXPECT_EQ(fnv1a_add(fnv_offset_basis, 'a'), 0xaf63dc4c8601ec8cu);
+    uint64_t digest = fnv_offset_basis;
+    for (const char byte : std::string("foobar")) digest = fnv1a_add(digest, static_cast<uint8_t>(byte));
+    EXPECT_EQ(digest, 0x85944171f73967e8u);
 }
 
 TEST_P(FrameDigestTest, TheComposedScreenHasItsDigest) {

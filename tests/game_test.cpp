@@ -94,9 +94,8 @@ TEST_F(GameTest, TheFirstFrameShowsOnlyTheStartingPicture) {
 }
 
 TEST_F(GameTest, EveryGameStartsAfreshWithTheScoreAtZero) {
-    static int timer_stand_in;
-    GameContext used = {
-        abandoned, 3, 7, 2, 12, 1500, 1, 1, 2, 20, reinterpret_cast<_SDL_TimerID *>(&timer_stand_in)};
+    const TickTimerHandle timer_stand_in = 0x5eed;
+    GameContext used = {abandoned, 3, 7, 2, 12, 1500, 1, 1, 2, 20, timer_stand_in};
     score = 4321;
     set_up_game(used);
     EXPECT_EQ(used.state, driving);
@@ -109,8 +108,7 @@ TEST_F(GameTest, EveryGameStartsAfreshWithTheScoreAtZero) {
     EXPECT_EQ(used.fuel, 5);
     EXPECT_EQ(used.fuel_counter, 0);
     EXPECT_EQ(score, 0);
-    EXPECT_EQ(used.tick_timer, reinterpret_cast<_SDL_TimerID *>(&timer_stand_in))
-        << "the shell's timer is kept";
+    EXPECT_EQ(used.tick_timer, timer_stand_in) << "the shell's timer is kept";
 }
 
 TEST_F(GameTest, TheFirstRoadsideStepFallsOnTheFifthTickAndTheFirstTrafficStepOnThe13th) {

@@ -3,14 +3,10 @@
 
 #include <cstdint>
 
-// SDL's handle of the game's tick timer, which the game only keeps for the
-// shell. The browser's SDL numbers its timers instead.
-#ifdef __EMSCRIPTEN__
-using TickTimerHandle = int;
-#else
-struct _SDL_TimerID;
-using TickTimerHandle = _SDL_TimerID *;
-#endif
+// The game's tick timer, which the game only keeps for the shell: an
+// integer as wide as a pointer, which only the shell turns into SDL's own
+// handle and back.
+using TickTimerHandle = std::uintptr_t;
 
 enum GameState : int32_t {
     driving = 0,
