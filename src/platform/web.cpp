@@ -58,32 +58,28 @@ constexpr int screen_width_pixels = 320;
 constexpr int left_third_end = screen_width_pixels / 3;
 constexpr int right_third_start = screen_width_pixels - left_third_end;
 
-// Browsers repeat the key-down of a held key; the handheld's pad and SDL 1.2
-// on the desktop give one press per press, so a key counts again only after
-// it has been released.
-constexpr int max_keys_held = 16;
-SDL_Keycode keys_held[max_keys_held];
-int keys_held_count = 0;
-
 // The pad's stick (its horizontal axis) steers once each time it is pushed
-// to a side.
+// to a side: the events stand-in sends one event each time the stick's
+// direction changes, so every push to a side is one event. Nothing is
+// remembered here, for the same reason as with the keys below.
 constexpr int pad_stick_axis = 0;
-int stick_direction = 0;
 
-bool note_key_down(SDL_Keycode key) {
-    for (int i = 0; i < keys_held_count; ++i)
-        if (keys_held[i] == key) return false;
-    if (keys_held_count < max_keys_held) keys_held[keys_held_count++] = key;
-    return true;
-}
-
-void note_key_up(SDL_Keycode key) {
-    for (int i = 0; i < keys_held_count; ++i) {
-        if (keys_held[i] != key) continue;
-        keys_held[i] = keys_held[--keys_held_count];
-        return;
-    }
-}
+// Browsers repeat the key-down of a held key; the handheld's pad and SDL 1.2
+// on the desktop give one press per press. The browser marks each repeat, so
+// repeats are dropped before SDL sees them, by a listener that runs ahead of
+// SDL's own. (Remembering which keys are held would not do: a loop ends on
+// the event after its deciding one and drops it, and that is often a key's
+// release, which the binding would then never see: the key would stay "held"
+// and its next press on the following screen would count as a repeat.)
+// clang-format off
+EM_JS(void, drop_key_repeats, (), {
+    window.addEventListener('keydown', (event) => {
+        if (!event.repeat) return;
+        event.stopImmediatePropagation();
+        event.preventDefault();
+    }, true);
+});
+// clang-format on
 
 int button_for_key(SDL_Keycode key) {
     for (const KeyBinding &binding : key_bindings)
@@ -98,11 +94,9 @@ int button_for_pad(int pad_button) {
 }
 
 int button_for_stick(int value) {
-    const int direction = value < 0 ? -1 : value > 0 ? 1 : 0;
-    const int previous = stick_direction;
-    stick_direction = direction;
-    if (direction == previous || direction == 0) return no_button;
-    return direction < 0 ? button_left : button_right;
+    if (value < 0) return button_left;
+    if (value > 0) return button_right;
+    return no_button;
 }
 
 int button_for_tap(int x) {
@@ -112,18 +106,14 @@ int button_for_tap(int x) {
 }
 }  // namespace
 
-void platform_before_video() {}
+void platform_before_video() { drop_key_repeats(); }
 
 void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
 
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (!note_key_down(event.key.keysym.sym)) return no_button;
             return button_for_key(event.key.keysym.sym);
-        case SDL_KEYUP:
-            note_key_up(event.key.keysym.sym);
-            return no_button;
         case SDL_JOYBUTTONDOWN:
             return button_for_pad(event.jbutton.button);
         case SDL_JOYAXISMOTION:

@@ -253,6 +253,47 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       await page.screenshot({ path: join(screenshotDirectory, 'web-page.png') });
     });
 
+    await t.test('after a game the title takes the first key, and a held key presses once', async () => {
+      // The key that ended the last screen was let go after that screen had
+      // ended: the game that follows must not take it as still held.
+      const gameStarts = (what) => waitForScreen(page, what, (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+      const titleReturns = (what) => waitForScreen(page, what, (s) => s.creditBanner && s.spareCars === 0, 3_000);
+      await page.keyboard.press('Enter');
+      await gameStarts('a game from the first Enter after GAME OVER');
+
+      // A key held down repeats in the browser, each repeat marked as one:
+      // as a blank page sees them, since the game's page drops them.
+      const blank = await browser.newPage();
+      await blank.evaluate(() => {
+        window.lcdriveTestRepeats = 0;
+        document.addEventListener('keydown', (event) => { if (event.repeat) window.lcdriveTestRepeats += 1; });
+      });
+      for (let i = 0; i < 3; ++i) await blank.keyboard.down('ArrowLeft');
+      await blank.keyboard.up('ArrowLeft');
+      assert.equal(await blank.evaluate(() => window.lcdriveTestRepeats), 2, 'the browser marks repeats');
+      await blank.close();
+      await page.bringToFront();
+
+      await waitForScreen(page, 'the car on the right shoulder', (s) => s.playerPlace === rightShoulder && !s.crash, 3_000);
+      await page.keyboard.down('ArrowLeft');
+      await waitForScreen(page, 'the car one lane left', (s) => s.playerPlace === 3, 1_000);
+      for (let i = 0; i < 3; ++i) {
+        await page.keyboard.down('ArrowLeft');
+        await sleep(60);
+      }
+      await page.keyboard.up('ArrowLeft');
+      const held = await readScreen(page);
+      assert.ok(held.playerPlace === 3 || held.crash, `one move for one held key: ${describeScreen(held)}`);
+
+      await page.keyboard.press('Escape');
+      await titleReturns('the title after Esc');
+      await sleep(500);
+      await page.keyboard.press('Enter');
+      await gameStarts('a game from the first Enter after Esc');
+      await page.keyboard.press('Escape');
+      await titleReturns('the title after Esc again');
+    });
+
     await t.test('a gamepad and taps play too', async () => {
       // A pad in the browser's standard layout, as navigator.getGamepads gives
       // it once the player has pressed one of its buttons.
@@ -272,15 +313,22 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       const tap = (gameX) => page.mouse.click(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
       const placeBecomes = (place) => waitForScreen(page, `the car at place ${place}`, (s) => s.playerPlace === place, 1_000);
 
-      await pressPadButton(0);  // A starts a game
+      // The stick pushed left on the title, and let go as A starts a game:
+      // the title ends on the stick's return, which is dropped, and the
+      // stick's next push in the game must still steer.
+      await setPad('window.lcdriveTestPad.axes[0] = -1');
+      await sleep(100);
+      await setPad('window.lcdriveTestPad.buttons[0].pressed = true; window.lcdriveTestPad.axes[0] = 0');
+      await sleep(60);
+      await setPad('window.lcdriveTestPad.buttons[0].pressed = false');
       await waitForScreen(page, 'a game started from the pad', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-      await pressPadButton(14);  // d-pad left
-      await placeBecomes(3);
-      await tap(20);  // the screen's left third
-      await placeBecomes(2);
       await setPad('window.lcdriveTestPad.axes[0] = -1');  // the stick pushed left, and back
-      await placeBecomes(1);
+      await placeBecomes(3);
       await setPad('window.lcdriveTestPad.axes[0] = 0');
+      await pressPadButton(14);  // d-pad left
+      await placeBecomes(2);
+      await tap(20);  // the screen's left third
+      await placeBecomes(1);
       await tap(300);  // the right third
       await placeBecomes(2);
       await pressPadButton(1);  // B abandons the game
