@@ -1,6 +1,7 @@
 // The clip player on a real SDL sound device: SDL's disk driver runs the audio
-// thread and writes what it plays to a file, and a missing driver makes the
-// start-up failure line.
+// thread and writes what it plays to a file, and a device that cannot start
+// makes the start-up failure lines. The tests hold on classic SDL 1.2 (the
+// handheld's SDL) and on sdl12-compat over SDL 2 alike.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,9 +25,32 @@ constexpr size_t tone_samples_played = size_t{33} * 128;
 // Far beyond the 100 ms the tone takes, for a slow or busy machine: a limit
 // against hanging, not a measure of speed.
 constexpr auto device_wait_limit = std::chrono::seconds(30);
-// On its way to the file SDL converts each sample through floating point,
-// which may move it by one step.
-constexpr int conversion_steps = 2;
+
+// How the disk driver's file holds the player's mono stream. Classic SDL 1.2
+// writes the device's buffers as the callback mixed them: mono, sample for
+// sample. sdl12-compat (which reports itself as 1.2.50 or later) opens SDL 2's
+// device with at least two channels and converts the stream to it through
+// floating point: each sample lands on both channels, possibly a step off.
+struct DiskFile {
+    size_t channels;
+    int conversion_steps;
+};
+
+DiskFile disk_file_of_this_sdl() {
+    const SDL_version *linked = SDL_Linked_Version();
+    const bool over_sdl2 = linked->major == 1 && linked->minor == 2 && linked->patch >= 50;
+    return over_sdl2 ? DiskFile{2, 2} : DiskFile{1, 0};
+}
+
+// Whether this SDL refuses to start its audio subsystem with the driver now
+// chosen. SDL 2 under sdl12-compat refuses a driver that does not exist;
+// classic SDL 1.2 starts the subsystem without one and refuses only to open
+// the device.
+bool audio_subsystem_refuses_to_start() {
+    const bool refused = SDL_InitSubSystem(SDL_INIT_AUDIO) < 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return refused;
+}
 
 std::vector<int16_t> read_samples(const std::string &path) {
     std::vector<int16_t> samples;
@@ -76,6 +100,9 @@ class AudioDeviceTest : public ::testing::Test {
     void start_sdl_with_audio_driver(const char *driver) {
         setenv("SDL_AUDIODRIVER", driver, 1);
         setenv("SDL_DISKAUDIOFILE", capture_path_.c_str(), 1);
+        // A buffer every 3 ms, about the device's own pace (classic SDL's disk
+        // driver would wait 150 ms after each).
+        setenv("SDL_DISKAUDIODELAY", "3", 1);
         // As at start-up: SDL is running already when open_audio brings up its
         // audio subsystem.
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
@@ -97,23 +124,26 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
     EXPECT_EQ(position_after_end, 0u);
     close_audio();
 
-    // The disk driver writes the device's own format, 16-bit stereo here: the
-    // mono tone lands on both channels. Silence may come before and after.
+    // Silence may come before and after the tone.
+    const DiskFile format = disk_file_of_this_sdl();
     const std::vector<int16_t> captured = read_samples(capture_path_);
-    ASSERT_EQ(captured.size() % 2, 0u);
-    std::vector<int> left;
-    for (size_t i = 0; i < captured.size(); i += 2) {
-        ASSERT_EQ(captured[i], captured[i + 1]) << "frame " << i / 2 << " is not the same on both channels";
-        left.push_back(captured[i]);
+    ASSERT_EQ(captured.size() % format.channels, 0u);
+    std::vector<int> first_channel;
+    for (size_t i = 0; i < captured.size(); i += format.channels) {
+        for (size_t channel = 1; channel < format.channels; ++channel) {
+            ASSERT_EQ(captured[i + channel], captured[i])
+                << "frame " << i / format.channels << " is not the same on every channel";
+        }
+        first_channel.push_back(captured[i]);
     }
     size_t start = 0;
-    while (start < left.size() && left[start] == 0) ++start;
-    ASSERT_GE(left.size(), start + tone_samples_played) << "the tone did not reach the device whole";
+    while (start < first_channel.size() && first_channel[start] == 0) ++start;
+    ASSERT_GE(first_channel.size(), start + tone_samples_played) << "the tone did not reach the device whole";
     for (size_t n = 0; n < tone_samples_played; ++n) {
-        ASSERT_NEAR(left[start + n], tone_sample(n), conversion_steps) << "tone sample " << n;
+        ASSERT_NEAR(first_channel[start + n], tone_sample(n), format.conversion_steps) << "tone sample " << n;
     }
-    for (size_t i = start + tone_samples_played; i < left.size(); ++i) {
-        ASSERT_EQ(left[i], 0) << "sound after the tone ended, frame " << i;
+    for (size_t i = start + tone_samples_played; i < first_channel.size(); ++i) {
+        ASSERT_EQ(first_channel[i], 0) << "sound after the tone ended, frame " << i;
     }
 }
 
@@ -132,11 +162,27 @@ TEST_F(AudioDeviceTest, NoClipPausesThePlayingDeviceAtOnce) {
 
 TEST_F(AudioDeviceTest, MissingDriverFailsWithTheStartUpLine) {
     start_sdl_with_audio_driver("nonexistent");
+    // Which of the two calls refuses depends on the SDL: ask it first.
+    const std::string expected = audio_subsystem_refuses_to_start() ? "ERROR: Unable to initialize audio system.\n"
+                                                                    : "ERROR: Unable to open audio device.\n";
     ::testing::internal::CaptureStdout();
     const bool opened = open_audio();
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(printed, "ERROR: Unable to initialize audio system.\n");
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(AudioDeviceTest, DeviceThatCannotOpenFailsWithTheOpenLine) {
+    // Every SDL starts the disk driver, and none can open its file in a
+    // folder that does not exist.
+    capture_path_ = ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
+    start_sdl_with_audio_driver("disk");
+    ASSERT_FALSE(audio_subsystem_refuses_to_start());
+    ::testing::internal::CaptureStdout();
+    const bool opened = open_audio();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(printed, "ERROR: Unable to open audio device.\n");
 }
 
 }  // namespace

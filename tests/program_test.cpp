@@ -23,6 +23,15 @@ CommandResult run_with_drivers(const std::string &command, const char *video, co
     return run_command(std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=" + audio + " " + command);
 }
 
+// A sound device that cannot open, on every SDL alike: the disk driver starts
+// but cannot make its file in a folder that does not exist. (A driver that
+// does not exist fails one call earlier on sdl12-compat than on classic SDL
+// 1.2; audio_device_test covers both calls.)
+CommandResult run_with_unopenable_sound(const std::string &command) {
+    return run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/lcdrive.raw " +
+                       command);
+}
+
 TEST(ProgramStartUp, AVideoDriverThatCannotStartEndsWithStatusOne) {
     const CommandResult result = run_with_drivers(program, "nonexistent", "dummy");
     EXPECT_EQ(result.exit_status, 1);
@@ -32,17 +41,17 @@ TEST(ProgramStartUp, AVideoDriverThatCannotStartEndsWithStatusOne) {
 }
 
 TEST(ProgramStartUp, ASoundDeviceThatCannotStartHandsBackAtOnce) {
-    const CommandResult result = run_with_drivers(program, "dummy", "nonexistent");
+    const CommandResult result = run_with_unopenable_sound(program);
     // On the handheld the launcher is missing here, so the hand-back returns.
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.out, "ERROR: Unable to initialize audio system.\nERROR: Unable to initialize audio system.\n");
+    EXPECT_EQ(result.out, "ERROR: Unable to open audio device.\nERROR: Unable to initialize audio system.\n");
 }
 
 TEST(ProgramStartUp, ASoundFailureLoadsNothingAndShowsNoSplash) {
-    const CommandResult result = run_with_drivers(scripted + " game_over", "dummy", "nonexistent");
+    const CommandResult result = run_with_unopenable_sound(scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     std::string expected =
-        "ERROR: Unable to initialize audio system.\n"
+        "ERROR: Unable to open audio device.\n"
         "ERROR: Unable to initialize audio system.\n"
         "hand back\n";
     if (handheld) expected += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
