@@ -50,54 +50,72 @@
 #include "assets/images/banner_refueling.xpm"
 #include "assets/images/road_background.xpm"
 
-const char *const *const background_xpm = road_background_xpm;
+const XpmPicture background_xpm = road_background_xpm;
 
-const char *const *const image_xpm[image_count] = {
-    car_row0_xpm,            // 0 car, traffic row 0
-    car_row1_xpm,            // 1 car, traffic row 1
-    car_row2_xpm,            // 2 car, traffic row 2
-    car_row3_xpm,            // 3 car, traffic row 3
-    car_row4_xpm,            // 4 car, traffic row 4
-    car_row5_xpm,            // 5 car, traffic row 5 and the spare cars
-    car_row6_xpm,            // 6 car, traffic row 6
-    car_player_xpm,          // 7 the player's car
-    digit_bar_level_xpm,     // 8 horizontal bar of a score digit
-    digit_bar_upright_xpm,   // 9 vertical bar of a score digit
-    bonus_sign_xpm,          // 10 the $50 sign
-    banner_push_start_xpm,   // 11 banner PUSH START
-    banner_game_over_xpm,    // 12 banner GAME OVER
-    banner_crash_xpm,        // 13 banner CRASH!
-    banner_out_of_fuel_xpm,  // 14 banner OUT OF FUEL
-    credit_banner_xpm,       // 15 the credit banner
-    left_edge0_xpm,          // 16 left road-edge stripe, step 0
-    left_edge1_xpm,          // 17 left road-edge stripe, step 1
-    left_edge2_xpm,          // 18 left road-edge stripe, step 2
-    left_edge3_xpm,          // 19 left road-edge stripe, step 3
-    left_edge4_xpm,          // 20 left road-edge stripe, step 4
-    left_edge5_xpm,          // 21 left road-edge stripe, step 5
-    left_edge6_xpm,          // 22 left road-edge stripe, step 6
-    right_edge0_xpm,         // 23 right road-edge stripe, step 0
-    right_edge1_xpm,         // 24 right road-edge stripe, step 1
-    right_edge2_xpm,         // 25 right road-edge stripe, step 2
-    right_edge3_xpm,         // 26 right road-edge stripe, step 3
-    right_edge4_xpm,         // 27 right road-edge stripe, step 4
-    right_edge5_xpm,         // 28 right road-edge stripe, step 5
-    right_edge6_xpm,         // 29 right road-edge stripe, step 6
-    pump0_xpm,               // 30 fuel pump, step 0
-    pump1_xpm,               // 31 fuel pump, step 1
-    pump2_xpm,               // 32 fuel pump, step 2 and the fuel icon
-    pump3_xpm,               // 33 fuel pump, step 3
-    pump4_xpm,               // 34 fuel pump, step 4
-    pump5_xpm,               // 35 fuel pump, step 5
-    pump6_xpm,               // 36 fuel pump, step 6
-    fuel_bar_xpm,            // 37 one bar of the fuel gauge
-    cash0_xpm,               // 38 cash sign, step 0
-    cash1_xpm,               // 39 cash sign, step 1
-    cash2_xpm,               // 40 cash sign, step 2
-    cash3_xpm,               // 41 cash sign, step 3
-    cash4_xpm,               // 42 cash sign, step 4
-    cash5_xpm,               // 43 cash sign, step 5
-    cash6_xpm,               // 44 cash sign, step 6
-    banner_cash_xpm,         // 45 banner CASH
-    banner_refueling_xpm,    // 46 banner REFUELING
+namespace {
+// Each built-in picture under the name of its place in the ImageSet; the
+// names say what each shows (display/image_set.h).
+struct BuiltInPicture {
+    ImageSetIndex picture;
+    XpmPicture xpm;
 };
+
+constexpr BuiltInPicture built_in_pictures[] = {
+    {car_row0_picture, car_row0_xpm},
+    {car_row1_picture, car_row1_xpm},
+    {car_row2_picture, car_row2_xpm},
+    {car_row3_picture, car_row3_xpm},
+    {car_row4_picture, car_row4_xpm},
+    {car_row5_picture, car_row5_xpm},
+    {car_row6_picture, car_row6_xpm},
+    {car_player_picture, car_player_xpm},
+    {digit_bar_level_picture, digit_bar_level_xpm},
+    {digit_bar_upright_picture, digit_bar_upright_xpm},
+    {bonus_sign_picture, bonus_sign_xpm},
+    {banner_push_start_picture, banner_push_start_xpm},
+    {banner_game_over_picture, banner_game_over_xpm},
+    {banner_crash_picture, banner_crash_xpm},
+    {banner_out_of_fuel_picture, banner_out_of_fuel_xpm},
+    {credit_banner_picture, credit_banner_xpm},
+    {left_edge0_picture, left_edge0_xpm},
+    {left_edge1_picture, left_edge1_xpm},
+    {left_edge2_picture, left_edge2_xpm},
+    {left_edge3_picture, left_edge3_xpm},
+    {left_edge4_picture, left_edge4_xpm},
+    {left_edge5_picture, left_edge5_xpm},
+    {left_edge6_picture, left_edge6_xpm},
+    {right_edge0_picture, right_edge0_xpm},
+    {right_edge1_picture, right_edge1_xpm},
+    {right_edge2_picture, right_edge2_xpm},
+    {right_edge3_picture, right_edge3_xpm},
+    {right_edge4_picture, right_edge4_xpm},
+    {right_edge5_picture, right_edge5_xpm},
+    {right_edge6_picture, right_edge6_xpm},
+    {pump0_picture, pump0_xpm},
+    {pump1_picture, pump1_xpm},
+    {pump2_picture, pump2_xpm},
+    {pump3_picture, pump3_xpm},
+    {pump4_picture, pump4_xpm},
+    {pump5_picture, pump5_xpm},
+    {pump6_picture, pump6_xpm},
+    {fuel_bar_picture, fuel_bar_xpm},
+    {cash0_picture, cash0_xpm},
+    {cash1_picture, cash1_xpm},
+    {cash2_picture, cash2_xpm},
+    {cash3_picture, cash3_xpm},
+    {cash4_picture, cash4_xpm},
+    {cash5_picture, cash5_xpm},
+    {cash6_picture, cash6_xpm},
+    {banner_cash_picture, banner_cash_xpm},
+    {banner_refueling_picture, banner_refueling_xpm},
+};
+static_assert(one_row_per_picture_in_order(built_in_pictures), "a built-in picture for every ImageSet entry");
+
+constexpr std::array<XpmPicture, picture_count> in_image_set_order() {
+    std::array<XpmPicture, picture_count> pictures{};
+    for (const BuiltInPicture &built_in : built_in_pictures) pictures[built_in.picture] = built_in.xpm;
+    return pictures;
+}
+}  // namespace
+
+constexpr std::array<XpmPicture, picture_count> image_xpm = in_image_set_order();

@@ -2,6 +2,12 @@
 // pictures in ImageSet order, each ready for IMG_ReadXPMFromArray.
 #pragma once
 
-constexpr int image_count = 47;
-extern const char *const *const background_xpm;
-extern const char *const *const image_xpm[image_count];  // in ImageSet order 0..46
+#include <array>
+
+#include "display/image_set.h"
+
+// One picture: its header, colour and pixel lines.
+using XpmPicture = const char *const *;
+
+extern const XpmPicture background_xpm;
+extern const std::array<XpmPicture, picture_count> image_xpm;  // indexed by ImageSetIndex

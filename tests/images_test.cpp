@@ -125,24 +125,6 @@ Picture decode(const char *const *xpm) {
     return picture;
 }
 
-// ImageSet indices used by name below.
-enum : int {
-    car_far = 0,
-    car_player = 7,
-    digit_bar_level = 8,
-    digit_bar_upright = 9,
-    bonus_sign_picture = 10,
-    credit_picture = 15,
-    left_stripe_far = 16,
-    right_stripe_far = 23,
-    pump_far = 30,
-    pump_near = 36,
-    fuel_bar_picture = 37,
-    cash_far = 38,
-    cash_second_nearest = 43,
-    cash_near = 44,
-};
-constexpr int stripe_steps = 7;
 
 class ImagesTest : public ::testing::Test {
    protected:
@@ -164,7 +146,7 @@ class ImagesTest : public ::testing::Test {
 // ---- the catalogue: size and palette of every picture ----
 
 struct CatalogueRow {
-    int index;
+    ImageSetIndex picture;
     int width, height;
     std::vector<std::string> palette;
 };
@@ -174,67 +156,69 @@ const std::vector<std::string> none_black_magenta = {"None", "#000000", "#FF00FF
 const std::vector<std::string> near_cash_palette = {"None", "#000000", "#FF00FF", "#070707"};
 
 const CatalogueRow catalogue[] = {
-    {0, 8, 6, none_magenta_black},                  // car, row 0
-    {1, 11, 7, none_magenta_black},                 // car, row 1
-    {2, 13, 8, none_magenta_black},                 // car, row 2
-    {3, 17, 11, none_magenta_black},                // car, row 3
-    {4, 25, 15, none_magenta_black},                // car, row 4
-    {5, 32, 19, none_magenta_black},                // car, row 5 and spare cars
-    {6, 42, 26, none_magenta_black},                // car, row 6
-    {7, 50, 30, none_magenta_black},                // the player's car
-    {8, 8, 3, {"#FF00FF", "#000000"}},              // horizontal digit bar
-    {9, 3, 8, {"#FF00FF", "#000000"}},              // vertical digit bar
-    {10, 41, 26, none_black_magenta},               // $50 sign
-    {11, 128, 16, {"None", "#FF00FF", "#150512"}},  // PUSH START
-    {12, 128, 16, {"None", "#FF00FF", "#170614"}},  // GAME OVER
-    {13, 128, 16, {"None", "#FF00FF", "#170515"}},  // CRASH!
-    {14, 128, 16, {"None", "#FF00FF", "#130511"}},  // OUT OF FUEL
-    {15, 80, 15, {"#1D091B", "#F803FD"}},           // credit banner
-    {16, 2, 2, none_magenta_black},                 // left stripes, far to near
-    {17, 8, 8, none_magenta_black},
-    {18, 12, 10, none_magenta_black},
-    {19, 15, 12, none_magenta_black},
-    {20, 23, 19, none_magenta_black},
-    {21, 36, 27, none_magenta_black},
-    {22, 47, 34, none_magenta_black},
-    {23, 2, 2, none_black_magenta},  // right stripes, far to near
-    {24, 8, 8, none_black_magenta},
-    {25, 12, 10, none_black_magenta},
-    {26, 15, 12, none_black_magenta},
-    {27, 23, 19, none_magenta_black},  // the one right stripe listed magenta first
-    {28, 36, 27, none_black_magenta},
-    {29, 47, 34, none_black_magenta},
-    {30, 4, 4, none_black_magenta},  // pumps, far to near
-    {31, 12, 12, none_black_magenta},
-    {32, 16, 16, none_black_magenta},
-    {33, 24, 24, none_black_magenta},
-    {34, 32, 32, none_black_magenta},
-    {35, 40, 40, none_black_magenta},
-    {36, 48, 48, none_black_magenta},
-    {37, 2, 15, {"None", "#000000"}},  // fuel-gauge bar
-    {38, 4, 3, none_black_magenta},    // cash signs, far to near
-    {39, 6, 5, none_black_magenta},
-    {40, 10, 9, none_black_magenta},
-    {41, 14, 13, none_black_magenta},
-    {42, 22, 20, none_black_magenta},
-    {43, 30, 27, near_cash_palette},
-    {44, 38, 34, near_cash_palette},
-    {45, 128, 16, none_black_magenta},  // CASH
-    {46, 128, 16, none_black_magenta},  // REFUELING
+    {car_row0_picture, 8, 6, none_magenta_black},                           // car, row 0
+    {car_row1_picture, 11, 7, none_magenta_black},                          // car, row 1
+    {car_row2_picture, 13, 8, none_magenta_black},                          // car, row 2
+    {car_row3_picture, 17, 11, none_magenta_black},                         // car, row 3
+    {car_row4_picture, 25, 15, none_magenta_black},                         // car, row 4
+    {car_row5_picture, 32, 19, none_magenta_black},                         // car, row 5 and spare cars
+    {car_row6_picture, 42, 26, none_magenta_black},                         // car, row 6
+    {car_player_picture, 50, 30, none_magenta_black},                       // the player's car
+    {digit_bar_level_picture, 8, 3, {"#FF00FF", "#000000"}},                // horizontal digit bar
+    {digit_bar_upright_picture, 3, 8, {"#FF00FF", "#000000"}},              // vertical digit bar
+    {bonus_sign_picture, 41, 26, none_black_magenta},                       // $50 sign
+    {banner_push_start_picture, 128, 16, {"None", "#FF00FF", "#150512"}},   // PUSH START
+    {banner_game_over_picture, 128, 16, {"None", "#FF00FF", "#170614"}},    // GAME OVER
+    {banner_crash_picture, 128, 16, {"None", "#FF00FF", "#170515"}},        // CRASH!
+    {banner_out_of_fuel_picture, 128, 16, {"None", "#FF00FF", "#130511"}},  // OUT OF FUEL
+    {credit_banner_picture, 80, 15, {"#1D091B", "#F803FD"}},                // credit banner
+    {left_edge0_picture, 2, 2, none_magenta_black},                         // left stripes, far to near
+    {left_edge1_picture, 8, 8, none_magenta_black},
+    {left_edge2_picture, 12, 10, none_magenta_black},
+    {left_edge3_picture, 15, 12, none_magenta_black},
+    {left_edge4_picture, 23, 19, none_magenta_black},
+    {left_edge5_picture, 36, 27, none_magenta_black},
+    {left_edge6_picture, 47, 34, none_magenta_black},
+    {right_edge0_picture, 2, 2, none_black_magenta},                        // right stripes, far to near
+    {right_edge1_picture, 8, 8, none_black_magenta},
+    {right_edge2_picture, 12, 10, none_black_magenta},
+    {right_edge3_picture, 15, 12, none_black_magenta},
+    // The one right stripe whose palette lists magenta first.
+    {right_edge4_picture, 23, 19, none_magenta_black},
+    {right_edge5_picture, 36, 27, none_black_magenta},
+    {right_edge6_picture, 47, 34, none_black_magenta},
+    {pump0_picture, 4, 4, none_black_magenta},                              // pumps, far to near
+    {pump1_picture, 12, 12, none_black_magenta},
+    {pump2_picture, 16, 16, none_black_magenta},
+    {pump3_picture, 24, 24, none_black_magenta},
+    {pump4_picture, 32, 32, none_black_magenta},
+    {pump5_picture, 40, 40, none_black_magenta},
+    {pump6_picture, 48, 48, none_black_magenta},
+    {fuel_bar_picture, 2, 15, {"None", "#000000"}},                         // fuel-gauge bar
+    {cash0_picture, 4, 3, none_black_magenta},                              // cash signs, far to near
+    {cash1_picture, 6, 5, none_black_magenta},
+    {cash2_picture, 10, 9, none_black_magenta},
+    {cash3_picture, 14, 13, none_black_magenta},
+    {cash4_picture, 22, 20, none_black_magenta},
+    {cash5_picture, 30, 27, near_cash_palette},
+    {cash6_picture, 38, 34, near_cash_palette},
+    {banner_cash_picture, 128, 16, none_black_magenta},                     // CASH
+    {banner_refueling_picture, 128, 16, none_black_magenta},                // REFUELING
 };
-static_assert(sizeof catalogue / sizeof catalogue[0] == image_count, "a catalogue row for every picture");
 
 TEST_F(ImagesTest, EveryPictureHasItsSizeAndPaletteInOrder) {
+    ASSERT_TRUE(one_row_per_picture_in_order(catalogue))
+        << "the catalogue has a row for every picture, in ImageSet order";
     for (const CatalogueRow &row : catalogue) {
-        SCOPED_TRACE("picture " + std::to_string(row.index));
-        const XpmText text = parse_xpm(image_xpm[row.index]);
+        SCOPED_TRACE("picture " + std::to_string(row.picture));
+        const XpmText text = parse_xpm(image_xpm[row.picture]);
         EXPECT_EQ(text.width, row.width);
         EXPECT_EQ(text.height, row.height);
         EXPECT_EQ(text.chars_per_pixel, 1);
         EXPECT_EQ(text.colour_names, row.palette);
         for (size_t i = 0; i < text.colour_lines.size(); ++i)
             EXPECT_EQ(text.colour_lines[i], text.codes[i] + "\tc " + row.palette[i]);
-        const Picture &picture = image(row.index);
+        const Picture &picture = image(row.picture);
         EXPECT_EQ(picture.width, row.width);
         EXPECT_EQ(picture.height, row.height);
     }
@@ -243,7 +227,7 @@ TEST_F(ImagesTest, EveryPictureHasItsSizeAndPaletteInOrder) {
 // Every pixel row has the declared length, every pixel a declared colour and
 // never "None"; and SDL_image reads exactly the colours the text names.
 TEST_F(ImagesTest, PixelsUseDeclaredColoursOnlyAndDecodeAsWritten) {
-    for (int index = -1; index < image_count; ++index) {
+    for (int index = -1; index < picture_count; ++index) {
         SCOPED_TRACE(index < 0 ? std::string("background") : "picture " + std::to_string(index));
         const char *const *xpm = index < 0 ? background_xpm : image_xpm[index];
         const XpmText text = parse_xpm(xpm);
@@ -270,7 +254,7 @@ TEST_F(ImagesTest, PixelsUseDeclaredColoursOnlyAndDecodeAsWritten) {
 // ---- transparency and the dark colours ----
 
 TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
-    for (int index = 0; index < image_count; ++index) {
+    for (int index = 0; index < picture_count; ++index) {
         SCOPED_TRACE("picture " + std::to_string(index));
         const Picture &picture = image(index);
         int transparent = 0;
@@ -279,7 +263,7 @@ TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
                 ++transparent;
                 // Magenta is the transparent colour; the credit banner's light
                 // ground is the one other colour that reduces to the key.
-                EXPECT_TRUE(colour == magenta || (index == credit_picture && colour == credit_ground));
+                EXPECT_TRUE(colour == magenta || (index == credit_banner_picture && colour == credit_ground));
             }
         }
         if (index == fuel_bar_picture)
@@ -293,7 +277,7 @@ TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
 TEST_F(ImagesTest, EverythingDrawnIsBlackOrNearBlack) {
     const std::set<Rgb> dark_colours = {black,    near_black, 0x150512,   0x170614,
                                         0x170515, 0x130511,   credit_dark};
-    for (int index = 0; index < image_count; ++index)
+    for (int index = 0; index < picture_count; ++index)
         for (Rgb colour : image(index).pixels)
             if (to_565(colour) != key_565) {
                 EXPECT_TRUE(dark_colours.count(colour)) << "picture " << index;
@@ -322,20 +306,26 @@ TEST_F(ImagesTest, TheScreenFormatMergesTheNearColours) {
         FAIL() << "no pixel of " << std::hex << colour << " in picture " << std::dec << index;
     };
     int x = 0, y = 0;
-    first_pixel_of(credit_picture, credit_ground, x, y);
-    EXPECT_EQ(on_screen(credit_picture, x, y), key_565);
-    first_pixel_of(0, magenta, x, y);
-    EXPECT_EQ(on_screen(0, x, y), key_565);
+    first_pixel_of(credit_banner_picture, credit_ground, x, y);
+    EXPECT_EQ(on_screen(credit_banner_picture, x, y), key_565);
+    first_pixel_of(car_row0_picture, magenta, x, y);
+    EXPECT_EQ(on_screen(car_row0_picture, x, y), key_565);
     std::set<Uint16> lettering;
-    const Rgb lettering_colours[] = {0x150512, 0x170614, 0x170515, 0x130511};
-    for (int banner = 11; banner <= 14; ++banner) {
-        first_pixel_of(banner, lettering_colours[banner - 11], x, y);
-        lettering.insert(on_screen(banner, x, y));
+    const struct {
+        ImageSetIndex picture;
+        Rgb colour;
+    } letterings[] = {{banner_push_start_picture, 0x150512},
+                      {banner_game_over_picture, 0x170614},
+                      {banner_crash_picture, 0x170515},
+                      {banner_out_of_fuel_picture, 0x130511}};
+    for (const auto &banner : letterings) {
+        first_pixel_of(banner.picture, banner.colour, x, y);
+        lettering.insert(on_screen(banner.picture, x, y));
     }
     EXPECT_EQ(lettering.size(), 1u);
     EXPECT_NE(*lettering.begin(), 0);
     // #070707 keeps only the least step of green: 0x0020.
-    for (int index : {cash_second_nearest, cash_near}) {
+    for (int index : {cash5_picture, cash6_picture}) {
         first_pixel_of(index, near_black, x, y);
         EXPECT_EQ(on_screen(index, x, y), 0x0020);
     }
@@ -348,8 +338,8 @@ TEST_F(ImagesTest, DigitBarsHaveTheirCornersCut) {
     const char *const level[] = {".######.", "########", ".######."};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(image(digit_bar_level).drawn(x, y), level[y][x] == '#') << x << "," << y;
-            EXPECT_EQ(image(digit_bar_upright).drawn(y, x), level[y][x] == '#') << y << "," << x;
+            EXPECT_EQ(image(digit_bar_level_picture).drawn(x, y), level[y][x] == '#') << x << "," << y;
+            EXPECT_EQ(image(digit_bar_upright_picture).drawn(y, x), level[y][x] == '#') << y << "," << x;
         }
 }
 
@@ -397,23 +387,26 @@ TEST_F(ImagesTest, BonusSignHasItsFrameDollarAndFifty) {
 }
 
 struct BannerCase {
-    int index;
+    ImageSetIndex picture;
     const char *words;
     int first_column, last_column;
     Rgb lettering;
 };
 
 const BannerCase banner_cases[] = {
-    {11, "PUSH START", 23, 106, 0x150512}, {12, "GAME OVER", 25, 103, 0x170614},
-    {13, "CRASH!", 40, 88, 0x170515},      {14, "OUT OF FUEL", 21, 108, 0x130511},
-    {45, "CASH", 45, 79, black},           {46, "REFUELING", 27, 99, black},
+    {banner_push_start_picture, "PUSH START", 23, 106, 0x150512},
+    {banner_game_over_picture, "GAME OVER", 25, 103, 0x170614},
+    {banner_crash_picture, "CRASH!", 40, 88, 0x170515},
+    {banner_out_of_fuel_picture, "OUT OF FUEL", 21, 108, 0x130511},
+    {banner_cash_picture, "CASH", 45, 79, black},
+    {banner_refueling_picture, "REFUELING", 27, 99, black},
 };
 
 TEST_F(ImagesTest, BannerLetteringStandsOnRows3To11AcrossItsColumns) {
     constexpr int lettering_top = 3, lettering_bottom = 11;
     for (const BannerCase &banner : banner_cases) {
         SCOPED_TRACE(banner.words);
-        const Picture &picture = image(banner.index);
+        const Picture &picture = image(banner.picture);
         int left = picture.width, right = -1;
         std::set<int> rows;
         for (int y = 0; y < picture.height; ++y)
@@ -437,7 +430,7 @@ TEST_F(ImagesTest, BannerLetteringStandsOnRows3To11AcrossItsColumns) {
 // alone in both its row and its column.
 TEST_F(ImagesTest, BannerStrokesAreTwoPixelsWide) {
     for (const BannerCase &banner : banner_cases) {
-        const Picture &picture = image(banner.index);
+        const Picture &picture = image(banner.picture);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 if (!picture.drawn(x, y)) continue;
@@ -451,7 +444,7 @@ TEST_F(ImagesTest, BannerStrokesAreTwoPixelsWide) {
 }
 
 TEST_F(ImagesTest, CreditBannerIsDarkLetteringOnTheKeyedGround) {
-    const Picture &credit = image(credit_picture);
+    const Picture &credit = image(credit_banner_picture);
     EXPECT_EQ(credit.width * credit.height, 1200);
     EXPECT_EQ(credit.count(credit_dark), 245);
     EXPECT_EQ(credit.count(credit_ground), 955);
@@ -465,17 +458,17 @@ struct StripeCase {
     int thinnest, thickest;  // the band's width on its top and bottom rows
 };
 
-const StripeCase stripe_cases[stripe_steps] = {
+const StripeCase stripe_cases[picture_steps] = {
     {2, 2, 0, 1, 1},  // just the two diagonal pixels
     {8, 8, 0, 1, 2},  // 1 on the top row only
     {12, 10, 0, 2, 3}, {15, 12, 0, 3, 4}, {23, 19, 1, 4, 6}, {36, 27, 0, 6, 9}, {47, 34, 0, 9, 12},
 };
 
 TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
-    for (int step = 0; step < stripe_steps; ++step) {
+    for (int step = 0; step < picture_steps; ++step) {
         const StripeCase &stripe = stripe_cases[step];
         SCOPED_TRACE("left stripe " + std::to_string(step));
-        const Picture &picture = image(left_stripe_far + step);
+        const Picture &picture = image(left_edge0_picture + step);
         ASSERT_EQ(picture.width, stripe.width);
         int previous_left = picture.width, previous_thickness = 0;
         for (int y = 0; y < picture.height; ++y) {
@@ -504,15 +497,15 @@ TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
         }
     }
     // 8x8: the 1-pixel band is the top row alone.
-    EXPECT_EQ(image(left_stripe_far + 1).drawn_in_row(1).size(), 2u);
-    EXPECT_EQ(image(left_stripe_far).drawn_in_row(0), std::vector<int>{1});
-    EXPECT_EQ(image(left_stripe_far).drawn_in_row(1), std::vector<int>{0});
+    EXPECT_EQ(image(left_edge0_picture + 1).drawn_in_row(1).size(), 2u);
+    EXPECT_EQ(image(left_edge0_picture).drawn_in_row(0), std::vector<int>{1});
+    EXPECT_EQ(image(left_edge0_picture).drawn_in_row(1), std::vector<int>{0});
 }
 
 TEST_F(ImagesTest, RightStripesMirrorTheLeftOnes) {
-    for (int step = 0; step < stripe_steps; ++step) {
-        const Picture &left = image(left_stripe_far + step);
-        const Picture &right = image(right_stripe_far + step);
+    for (int step = 0; step < picture_steps; ++step) {
+        const Picture &left = image(left_edge0_picture + step);
+        const Picture &right = image(right_edge0_picture + step);
         ASSERT_EQ(right.width, left.width);
         ASSERT_EQ(right.height, left.height);
         for (int y = 0; y < left.height; ++y)
@@ -525,7 +518,7 @@ TEST_F(ImagesTest, RightStripesMirrorTheLeftOnes) {
 // ---- pumps ----
 
 TEST_F(ImagesTest, NearestPumpHasItsBodyWindowFootAndHose) {
-    const Picture &pump = image(pump_near);
+    const Picture &pump = image(pump6_picture);
     // Nothing right of column 42: the picture's last five columns fall off
     // the screen and must lose nothing.
     for (int y = 0; y < pump.height; ++y) EXPECT_TRUE(pump.drawn_in_row(y, 43).empty()) << "row " << y;
@@ -599,13 +592,13 @@ TEST_F(ImagesTest, FarthestPumpIsABlockWithItsTopRightCut) {
     const char *const expected[] = {".#..", ".##.", ".##.", ".##."};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(image(pump_far).drawn(x, y), expected[y][x] == '#') << x << "," << y;
+            EXPECT_EQ(image(pump0_picture).drawn(x, y), expected[y][x] == '#') << x << "," << y;
 }
 
 // Every pump from 12x12 up keeps the design: a window row transparent inside
 // the body, a solid body below it, and a hose right of the body.
 TEST_F(ImagesTest, SmallerPumpsKeepTheDesign) {
-    for (int index = pump_far + 1; index < pump_near; ++index) {
+    for (int index = pump0_picture + 1; index < pump6_picture; ++index) {
         SCOPED_TRACE("pump " + std::to_string(index));
         const Picture &pump = image(index);
         const std::vector<int> bottom = pump.drawn_in_row(pump.height - 1);
@@ -626,7 +619,7 @@ TEST_F(ImagesTest, SmallerPumpsKeepTheDesign) {
 // ---- cash signs ----
 
 TEST_F(ImagesTest, CashSignsAreBlackBlocksWithTheDollarCutOut) {
-    for (int index = cash_far; index <= cash_near; ++index) {
+    for (int index = cash0_picture; index <= cash6_picture; ++index) {
         SCOPED_TRACE("cash sign " + std::to_string(index));
         const Picture &sign = image(index);
         // The outer ring is all drawn; inside, some pixels are cut out.
@@ -651,13 +644,13 @@ TEST_F(ImagesTest, CashSignsAreBlackBlocksWithTheDollarCutOut) {
                 if (!sign.drawn(x, y)) cut.emplace_back(x, y);
         return cut;
     };
-    EXPECT_EQ(holes(image(cash_far)), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
-    EXPECT_EQ(holes(image(cash_far + 1)),
+    EXPECT_EQ(holes(image(cash0_picture)), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(holes(image(cash0_picture + 1)),
               (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}));
 }
 
 TEST_F(ImagesTest, NearestCashSignHasItsDollarWhereStated) {
-    const Picture &sign = image(cash_near);
+    const Picture &sign = image(cash6_picture);
     // The stroke: columns 18 and 19 cut from row 4 to row 29.
     for (int y = 0; y < sign.height; ++y)
         for (int x : {18, 19}) EXPECT_EQ(sign.drawn(x, y), y < 4 || y > 29) << x << "," << y;
@@ -685,13 +678,13 @@ TEST_F(ImagesTest, NearestCashSignHasItsDollarWhereStated) {
 }
 
 TEST_F(ImagesTest, NearBlackPixelsSitInTheUpperBowlOfTheTwoNearestSigns) {
-    for (int index = cash_far; index < cash_second_nearest; ++index)
+    for (int index = cash0_picture; index < cash5_picture; ++index)
         EXPECT_EQ(image(index).count(near_black), 0);
-    const Picture &nearest = image(cash_near);
+    const Picture &nearest = image(cash6_picture);
     EXPECT_EQ(nearest.count(near_black), 4);
     for (int y : {10, 11})
         for (int x : {16, 17}) EXPECT_EQ(nearest.at(x, y), near_black) << x << "," << y;
-    const Picture &second = image(cash_second_nearest);
+    const Picture &second = image(cash5_picture);
     EXPECT_EQ(second.count(near_black), 2);
     // In both: each stands just under the S's top bar and left of the stroke,
     // with the S's left stem cut out further along the same row.
@@ -712,7 +705,7 @@ TEST_F(ImagesTest, NearBlackPixelsSitInTheUpperBowlOfTheTwoNearestSigns) {
 // ---- cars ----
 
 TEST_F(ImagesTest, PlayersCarHasItsRoofWindowBodyLightsAndWheels) {
-    const Picture &car = image(car_player);
+    const Picture &car = image(car_player_picture);
     for (int y = 0; y <= 3; ++y) EXPECT_EQ(car.drawn_in_row(y), range(8 - y, 41 + y)) << "roof row " << y;
     // The rear window: transparent between the pillars, 24 pixels wide under
     // the roof and 34 at its foot, the pillars sloping out to stand 2 in.
@@ -744,7 +737,7 @@ TEST_F(ImagesTest, PlayersCarHasItsRoofWindowBodyLightsAndWheels) {
 }
 
 TEST_F(ImagesTest, FarthestCarIsTheDesignInFourRows) {
-    const Picture &car = image(car_far);
+    const Picture &car = image(car_row0_picture);
     EXPECT_TRUE(car.drawn_in_row(0).empty());
     EXPECT_TRUE(car.drawn_in_row(5).empty());
     const std::vector<int> roof = car.drawn_in_row(1);
@@ -762,7 +755,7 @@ TEST_F(ImagesTest, FarthestCarIsTheDesignInFourRows) {
 // Every car: symmetric, as wide as its picture at the body, a roof on top,
 // a window opening between pillars, and two wheels apart at the bottom.
 TEST_F(ImagesTest, EveryCarIsASymmetricSilhouetteFromBehind) {
-    for (int index = car_far; index <= car_player; ++index) {
+    for (int index = car_row0_picture; index <= car_player_picture; ++index) {
         SCOPED_TRACE("car " + std::to_string(index));
         const Picture &car = image(index);
         for (int y = 0; y < car.height; ++y)

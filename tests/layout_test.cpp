@@ -256,7 +256,7 @@ TEST_F(SceneLoadingDeathTest, AnUnreadablePictureStopsStartUpWithAnError) {
     free_scene();
     EXPECT_EXIT(load_scene_from(background_xpm, images), ::testing::ExitedWithCode(1),
                 "^ERROR: Could not make segment picture 20: ");
-    EXPECT_EXIT(load_scene_from(broken, image_xpm), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(load_scene_from(broken, image_xpm.data()), ::testing::ExitedWithCode(1),
                 "^ERROR: Could not make the background picture: ");
     load_scene();
 }

@@ -13,8 +13,6 @@
 
 SDL_Surface *ImageSet[picture_count];
 
-static_assert(image_count == picture_count, "one built-in picture per ImageSet entry");
-
 // A test checks these against the pictures as loaded.
 constexpr PictureSize picture_sizes[picture_count] = {
     {car_row0_picture, 8, 6},
@@ -256,7 +254,7 @@ SDL_Surface *load_picture(const char *const *xpm, const char *what) {
 }
 }  // namespace
 
-void load_scene() { load_scene_from(background_xpm, image_xpm); }
+void load_scene() { load_scene_from(background_xpm, image_xpm.data()); }
 
 void load_scene_from(const char *const *background_picture, const char *const *const images[picture_count]) {
     SDL_Surface *made = SDL_CreateRGBSurface(0, screen_width, screen_height, screen_depth_bits, 0, 0, 0, 0);

@@ -35,18 +35,31 @@ constexpr Uint32 checker_light = 0xE4E4E4;
 constexpr Uint32 checker_dark = 0xC8C8C8;
 constexpr Uint16 key_565 = 0xF81F;  // magenta on the 16-bit screen
 
-// The sheet's rows, by ImageSet index; -1 ends a row.
+// The sheet's rows of pictures, each ended by end_of_row.
+constexpr int end_of_row = -1;
 constexpr int max_row_length = 9;
 const int sheet_rows[][max_row_length] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, -1},          // cars, far to near, and the player's
-    {16, 17, 18, 19, 20, 21, 22, -1},      // left road-edge stripes
-    {23, 24, 25, 26, 27, 28, 29, -1},      // right road-edge stripes
-    {30, 31, 32, 33, 34, 35, 36, 37, -1},  // pumps and the fuel-gauge bar
-    {38, 39, 40, 41, 42, 43, 44, -1},      // cash signs
-    {8, 9, 10, 15, -1},                    // digit bars, $50 sign, credit banner
-    {11, 12, -1},                          // PUSH START, GAME OVER
-    {13, 14, -1},                          // CRASH!, OUT OF FUEL
-    {45, 46, -1},                          // CASH, REFUELING
+    // cars, far to near, and the player's
+    {car_row0_picture, car_row1_picture, car_row2_picture, car_row3_picture, car_row4_picture,
+     car_row5_picture, car_row6_picture, car_player_picture, end_of_row},
+    // left road-edge stripes
+    {left_edge0_picture, left_edge1_picture, left_edge2_picture, left_edge3_picture, left_edge4_picture,
+     left_edge5_picture, left_edge6_picture, end_of_row},
+    // right road-edge stripes
+    {right_edge0_picture, right_edge1_picture, right_edge2_picture, right_edge3_picture, right_edge4_picture,
+     right_edge5_picture, right_edge6_picture, end_of_row},
+    // pumps and the fuel-gauge bar
+    {pump0_picture, pump1_picture, pump2_picture, pump3_picture, pump4_picture, pump5_picture, pump6_picture,
+     fuel_bar_picture, end_of_row},
+    // cash signs
+    {cash0_picture, cash1_picture, cash2_picture, cash3_picture, cash4_picture, cash5_picture, cash6_picture,
+     end_of_row},
+    // digit bars, $50 sign, credit banner
+    {digit_bar_level_picture, digit_bar_upright_picture, bonus_sign_picture, credit_banner_picture,
+     end_of_row},
+    {banner_push_start_picture, banner_game_over_picture, end_of_row},
+    {banner_crash_picture, banner_out_of_fuel_picture, end_of_row},
+    {banner_cash_picture, banner_refueling_picture, end_of_row},
 };
 
 // 3x5 digits for the index labels.
@@ -140,12 +153,12 @@ void save_png(SDL_Surface *canvas, const std::string &path) {
 }
 
 void write_sheet(const std::string &path) {
-    SDL_Surface *pictures[image_count];
-    for (int i = 0; i < image_count; ++i) pictures[i] = read_picture(image_xpm[i]);
+    SDL_Surface *pictures[picture_count];
+    for (int i = 0; i < picture_count; ++i) pictures[i] = read_picture(image_xpm[i]);
     int sheet_width = 0, sheet_height = margin;
     for (const auto &row : sheet_rows) {
         int width = margin, height = 0;
-        for (int k = 0; k < max_row_length && row[k] >= 0; ++k) {
+        for (int k = 0; k < max_row_length && row[k] != end_of_row; ++k) {
             width += cell_width(pictures[row[k]], row[k]) + margin;
             if (pictures[row[k]]->h > height) height = pictures[row[k]]->h;
         }
@@ -156,7 +169,7 @@ void write_sheet(const std::string &path) {
     int top = margin;
     for (const auto &row : sheet_rows) {
         int left = margin, height = 0;
-        for (int k = 0; k < max_row_length && row[k] >= 0; ++k) {
+        for (int k = 0; k < max_row_length && row[k] != end_of_row; ++k) {
             SDL_Surface *picture = pictures[row[k]];
             draw_label(sheet, row[k], left, top);
             draw_enlarged(sheet, picture, left, top + label_height + 8, sheet_scale, true);
