@@ -1,5 +1,18 @@
 // The real program, headless: its start-up failures, and whole runs with a
 // script pressing the buttons (see scripted_program.cpp).
+// GCC 12 inlines so much of libstdc++'s regex compiler into a build with the
+// sanitizers and optimisation that it warns of std::function members "maybe
+// used uninitialized" inside it, lines of the library and none of ours. The
+// warning is set aside for the library's own headers alone, included first
+// for that reason; everything below is checked as usual.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <functional>
+#include <regex>
+#pragma GCC diagnostic pop
+#endif
+
 #include <gtest/gtest.h>
 
 #include <regex>
