@@ -1,5 +1,6 @@
 // The cost of a frame: the copy floor, composing with nothing, a game's and
-// every segment lit, presenting, and loading the whole scene.
+// every segment lit, a game's with the ghosts, presenting, and loading the
+// whole scene.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "bench_support.h"
 #include "display/frame.h"
+#include "display/ghosts.h"
 #include "display/layout.h"
 #include "display/segment_groups.h"
 #include "game/game.h"
@@ -104,6 +106,35 @@ void BM_ComposeFrame(benchmark::State &state, LitSet set) {
 BENCHMARK_CAPTURE(BM_ComposeFrame, nothing_lit, LitSet::nothing)->Apply(add_fastest_repetition);
 BENCHMARK_CAPTURE(BM_ComposeFrame, typical, LitSet::typical)->Apply(add_fastest_repetition);
 BENCHMARK_CAPTURE(BM_ComposeFrame, all_lit, LitSet::all)->Apply(add_fastest_repetition);
+
+// A game's frame with the unlit segments shown faintly: the same copies as
+// without them, from the ghost layer made at start-up in place of the
+// background.
+void BM_ComposeFrameWithGhosts(benchmark::State &state, LitSet set) {
+    make_ghost_layer();
+    toggle_ghosts();
+    light(set);
+    state.SetLabel(std::to_string(lit_count()) + " lit");
+    for (auto _ : state) {
+        compose_frame(work_surface, background, SegmentTable);
+        benchmark::ClobberMemory();
+    }
+    clear_all(SegmentTable, segment_count);
+    toggle_ghosts();
+    free_ghost_layer();
+}
+BENCHMARK_CAPTURE(BM_ComposeFrameWithGhosts, typical, LitSet::typical)->Apply(add_fastest_repetition);
+BENCHMARK_CAPTURE(BM_ComposeFrameWithGhosts, all_lit, LitSet::all)->Apply(add_fastest_repetition);
+
+// Making the ghost layer, once at start-up: a copy of the background and
+// every segment blended faintly into it.
+void BM_MakeGhostLayer(benchmark::State &state) {
+    for (auto _ : state) {
+        make_ghost_layer();
+        free_ghost_layer();
+    }
+}
+BENCHMARK(BM_MakeGhostLayer)->Unit(benchmark::kMillisecond)->Apply(add_fastest_repetition);
 
 // The copy to the screen and the whole-screen update.
 void BM_PresentFrame(benchmark::State &state) {

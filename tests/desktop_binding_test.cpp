@@ -97,6 +97,7 @@ const KeyCase key_cases[] = {
     {SDLK_q, button_select},          {SDLK_PLUS, button_volume_up},
     {SDLK_EQUALS, button_volume_up},  {SDLK_KP_PLUS, button_volume_up},
     {SDLK_MINUS, button_volume_down}, {SDLK_KP_MINUS, button_volume_down},
+    {SDLK_g, press_toggle_ghosts},  // the shell's own: the unlit segments faintly
 };
 
 TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {

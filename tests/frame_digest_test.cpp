@@ -11,6 +11,7 @@
 #include <string>
 
 #include "display/frame.h"
+#include "display/ghosts.h"
 #include "display/layout.h"
 
 namespace {
@@ -92,10 +93,8 @@ TEST(FrameDigest, IsSixtyFourBitFnv1aOverBytes) {
     EXPECT_EQ(digest, 0x85944171f73967e8u);
 }
 
-TEST_P(FrameDigestTest, TheComposedScreenHasItsDigest) {
-    const FrameCase &frame = GetParam();
-    ASSERT_NE(screen, nullptr);
-    switch (frame.lit) {
+void light(Lit lit) {
+    switch (lit) {
         case Lit::nothing:
             clear_all(SegmentTable, segment_count);
             break;
@@ -109,6 +108,9 @@ TEST_P(FrameDigestTest, TheComposedScreenHasItsDigest) {
             light_all(SegmentTable, segment_count);
             break;
     }
+}
+
+void expect_digest(SDL_Surface *screen, const FrameCase &frame) {
     compose_frame(work_surface, background, SegmentTable);
     present_frame(screen);
 
@@ -119,6 +121,34 @@ TEST_P(FrameDigestTest, TheComposedScreenHasItsDigest) {
         ADD_FAILURE() << frame.name << ": the screen's digest is " << hex(digest) << ", expected "
                       << hex(frame.digest) << "; the frame is in " << picture;
     }
+}
+
+TEST_P(FrameDigestTest, TheComposedScreenHasItsDigest) {
+    ASSERT_NE(screen, nullptr);
+    light(GetParam().lit);
+    expect_digest(screen, GetParam());
+}
+
+// The faint unlit segments, made and then hidden, change no pixel.
+TEST_P(FrameDigestTest, TheDigestIsTheSameWithTheGhostsMadeAndHidden) {
+    ASSERT_NE(screen, nullptr);
+    make_ghost_layer();
+    toggle_ghosts();
+    toggle_ghosts();
+    light(GetParam().lit);
+    expect_digest(screen, GetParam());
+    free_ghost_layer();
+}
+
+// Shown, they are the same pixels on every machine too.
+TEST_F(FrameDigestTest, TheFrameWithTheGhostsShownHasItsDigest) {
+    ASSERT_NE(screen, nullptr);
+    make_ghost_layer();
+    toggle_ghosts();
+    light(Lit::every_third);
+    expect_digest(screen, {"every_third_lit_with_ghosts", Lit::every_third, 0xd64ce2383f6d1f48u});
+    toggle_ghosts();
+    free_ghost_layer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameDigestTest, ::testing::ValuesIn(frame_cases),

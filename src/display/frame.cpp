@@ -3,12 +3,15 @@
 
 #include <SDL.h>
 
+#include "display/ghosts.h"
+
 SDL_Surface *work_surface = nullptr;
 SDL_Surface *background = nullptr;
 
 void compose_frame(SDL_Surface *destination, SDL_Surface *background_picture, Segment *table) {
-    // The background is opaque, so this overwrites every pixel of the last frame.
-    SDL_BlitSurface(background_picture, nullptr, destination, nullptr);
+    // The background is opaque, so this overwrites every pixel of the last
+    // frame. With the ghosts shown it is the background with the ghosts on it.
+    SDL_BlitSurface(frame_underlay(background_picture), nullptr, destination, nullptr);
     for (int i = 0; i < segment_count; ++i) {
         const Segment &segment = table[i];
         if (segment.lit == 0) continue;

@@ -16,6 +16,8 @@ constexpr int screen_height = 240;
 constexpr int screen_depth_bits = 16;
 
 // Draws the background, then every lit segment of the table in index order.
+// With the ghosts shown (display/ghosts.h) the background comes with every
+// segment faintly on it, which only the unlit ones let through.
 // Called on the main thread once per frame, always followed by present_frame.
 void compose_frame(SDL_Surface *destination, SDL_Surface *background_picture, Segment *table);
 

@@ -45,8 +45,9 @@ const KeyBinding key_bindings[] = {
     {SDLK_KP_PLUS, button_volume_up},     // keypad +: louder
     {SDLK_MINUS, button_volume_down},     // -: quieter
     {SDLK_KP_MINUS, button_volume_down},  // keypad -: quieter
+    {SDLK_g, press_toggle_ghosts},        // G: show or hide the unlit segments faintly
 };
-static_assert(sizeof key_bindings / sizeof key_bindings[0] == 14, "fourteen bound keys");
+static_assert(sizeof key_bindings / sizeof key_bindings[0] == 15, "fifteen bound keys");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -161,5 +162,7 @@ int platform_button_down(const SDL_Event &event) {
 }
 
 bool platform_quit_requested() { return window_closed; }
+
+bool platform_can_toggle_ghosts() { return true; }
 
 void platform_hand_back() {}

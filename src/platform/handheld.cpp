@@ -20,6 +20,9 @@ int platform_button_down(const SDL_Event &event) {
 
 bool platform_quit_requested() { return false; }
 
+// The handheld's frames are the LCD's own: no ghosts.
+bool platform_can_toggle_ghosts() { return false; }
+
 // The device has no menu of its own while the game runs: the launcher must
 // take over this process.
 void platform_hand_back() { platform_replace_process(launcher_directory, launcher_program); }

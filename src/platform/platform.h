@@ -17,6 +17,10 @@ enum ShellPress {
     press_toggle_ghosts = 102,  // G: show or hide the unlit segments faintly
 };
 
+// True when platform_button_down may return press_toggle_ghosts: the shell
+// then makes the ghost pictures at start-up. False on the handheld.
+bool platform_can_toggle_ghosts();
+
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
 // After the video mode is set: window title and the like.

@@ -32,6 +32,7 @@ const KeyBinding key_bindings[] = {
     {SDLK_MINUS, button_volume_down},  // quieter
     {browser_minus_key, button_volume_down},
     {SDLK_KP_MINUS, button_volume_down},
+    {SDLK_g, press_toggle_ghosts},  // show or hide the unlit segments faintly
 };
 
 // The browser's standard gamepad layout, by its button numbers.
@@ -129,6 +130,8 @@ int platform_button_down(const SDL_Event &event) {
 
 // Closing the page ends everything at once; nothing asks the game to quit.
 bool platform_quit_requested() { return false; }
+
+bool platform_can_toggle_ghosts() { return true; }
 
 // The page started the game: it is told that the game has ended and offers
 // to start it again.

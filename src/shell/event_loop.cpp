@@ -2,6 +2,7 @@
 // when they wake for their next event.
 #include "shell/event_loop.h"
 
+#include "display/ghosts.h"
 #include "platform/platform.h"
 
 Uint32 tick_callback(Uint32 interval_ms, void *) {
@@ -28,6 +29,12 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
         }
         const int button = platform_button_down(event);
         if (button == no_button) continue;
+        // Only the frames change: the next tick's frame shows the ghosts or
+        // hides them, and the game never sees the key.
+        if (button == press_toggle_ghosts) {
+            toggle_ghosts();
+            continue;
+        }
         steps.button_step(steps.loop_data, button);
         if (steps.sleep_after_button_ms > 0) SDL_Delay(steps.sleep_after_button_ms);
     }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "display/ghosts.h"
 #include "display/layout.h"
 #include "game/attract.h"
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ int run_program() {
     }
     SDL_PauseAudio(1);
     load_scene();
+    if (platform_can_toggle_ghosts()) make_ghost_layer();
     show_splash(screen, splash_duration_ms);
 
     // Only the title screen can end the program; a game always returns to it.
@@ -43,6 +45,7 @@ int run_program() {
         platform_loop_left(RunLoop::game, run_game(screen));
     }
 
+    free_ghost_layer();
     platform_shutdown_step(ShutdownStep::releasing_scene);
     free_scene();
     platform_shutdown_step(ShutdownStep::scene_released);
