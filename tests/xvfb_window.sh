@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real desktop program in a real X window (Xvfb): the window's size, the
 # title's blinking PUSH START, a game started, steered and abandoned with keys
-# sent by xdotool, quitting with Q, and a second run ended by SIGTERM during a
-# game, which must shut down as cleanly. Screenshots of the title and of a
-# game go into the output directory.
+# sent by xdotool, G showing the unlit segments faintly in a game, quitting
+# with Q, and a second run ended by SIGTERM during a game, which must shut down
+# as cleanly. Screenshots of the title, of a game and of a game with the unlit
+# segments shown go into the output directory.
 #
 # Usage: xvfb_window.sh PROGRAM OUTPUT_DIRECTORY
 # Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.
@@ -122,6 +123,49 @@ area_lit() {
   [ "${differing%%.*}" -gt $((width * height * scale * scale / 10)) ]
 }
 
+# How many of the area's pixels (window pixels) differ between two shots by
+# more than the fuzz given in per cent.
+area_differing() {
+  local first=$1 second=$2 fuzz=$3 width=$4 height=$5 x=$6 y=$7
+  local geometry="$((width * scale))x$((height * scale))+$((x * scale))+$((y * scale))"
+  local differing
+  differing=$(convert "$first" "$second" -crop "$geometry" +repage miff:- |
+    compare -fuzz "$fuzz%" -metric AE - null: 2>&1)
+  echo "${differing%%.*}"
+}
+
+# G in a game: the unlit places of the car show faintly, darker than the road
+# but far from the black of the lit car, and G again hides them. The car
+# stands at place 3; places 1 and 2 are unlit. Returns 2, as
+# steer_through_a_game does, when an oncoming car may have hit ours first.
+show_the_ghosts() {
+  local car_pixels=$((50 * 30 * scale * scale)) shown faint ghosts_result=0
+  xdotool key g
+  sleep 0.15
+  screenshot "$work/ghosts.png"
+  # shellcheck disable=SC2046
+  shown=$(area_differing "$work/road.png" "$work/ghosts.png" 2 $(car_area 1))
+  # shellcheck disable=SC2046
+  faint=$(area_differing "$work/road.png" "$work/ghosts.png" 25 $(car_area 1))
+  echo "with G, $shown pixels of the empty place 1 differ from the road, $faint by more than 25%"
+  [ "$shown" -gt $((car_pixels / 4)) ] || fail "G shows no ghost of the car at place 1"
+  [ "$faint" = 0 ] || fail "the ghost at place 1 is not faint: $faint pixels far from the road"
+  # shellcheck disable=SC2046
+  if area_lit "$work/ghosts.png" $(car_area 3); then
+    cp "$work/ghosts.png" "$out_dir/window-ghosts.png"
+  else
+    echo "with G the car is no longer at place 3: an oncoming car may have come first"
+    ghosts_result=2
+  fi
+  xdotool key g
+  sleep 0.15
+  screenshot "$work/now.png"
+  # shellcheck disable=SC2046
+  shown=$(area_differing "$work/road.png" "$work/now.png" 2 $(car_area 1))
+  [ "$shown" = 0 ] || fail "after G again $shown pixels of the empty place 1 still differ from the road"
+  return "$ghosts_result"
+}
+
 # The lane place 1 to 3 where the car stands, 0 when it is on a shoulder,
 # "several" when more than one place seems lit.
 car_lane_place() {
@@ -174,7 +218,7 @@ steer_through_a_game() {
     fi
     fail "after $what the car is at place $place, not $expected"
   done
-  return 0
+  show_the_ghosts
 }
 
 # --- First run: the window, the title, games steered and abandoned, then Q.
