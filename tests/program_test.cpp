@@ -143,4 +143,43 @@ TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
                    "storm with seed 1 pushed 1500 events over \\d+ games; 0 broken rules\n"
                    "run_program returns 0\n");
 }
+
+// The command line. A video driver that cannot start makes any start-up end
+// at once, with its line on stderr, so an argument that is not answered shows
+// as that line.
+struct ArgumentCase {
+    const char *name;
+    const char *arguments;
+    bool answered_on_the_desktop;
+};
+class ProgramArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ProgramArguments, OnlyTheDesktopAnswersHelpAndVersionAndEveryOtherArgumentIsIgnored) {
+    const ArgumentCase &argument = GetParam();
+    const CommandResult result = run_with_drivers(program + " " + argument.arguments, "nonexistent", "dummy");
+    if (!argument.answered_on_the_desktop || handheld) {
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err.rfind("ERROR: Could not initialize SDL:  ", 0), 0u) << result.err;
+        EXPECT_EQ(result.out, "");
+        return;
+    }
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    if (std::string(argument.arguments).find("--version") != std::string::npos) {
+        EXPECT_TRUE(std::regex_match(result.out, std::regex("lcdrive [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << result.out;
+        return;
+    }
+    EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n", 0), 0u) << result.out;
+    for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
+        EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n" << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ProgramArguments,
+    ::testing::Values(ArgumentCase{"help", "--help", true}, ArgumentCase{"version", "--version", true},
+                      ArgumentCase{"help_after_another", "extra --help", true},
+                      ArgumentCase{"version_first", "--version --help", true},
+                      ArgumentCase{"unknown_option", "--fullscreen", false},
+                      ArgumentCase{"short_help", "-h", false}, ArgumentCase{"a_word", "help", false}),
+    [](const ::testing::TestParamInfo<ArgumentCase> &info) { return std::string(info.param.name); });
 }  // namespace

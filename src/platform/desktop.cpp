@@ -3,7 +3,9 @@
 // is no launcher to hand back to.
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/buttons.h"
 
@@ -23,6 +25,26 @@ const StartUpSetting start_up_settings[] = {
 };
 
 const char window_title[] = "lcdrive";
+
+// What --help prints: the keys of the tables below, in short. A key added
+// there is added here too.
+const char usage_text[] =
+    "Usage: lcdrive [--help | --version]\n"
+    "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
+    "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
+    "on the right shoulder. Any other argument is ignored.\n"
+    "\n"
+    "Keys:\n"
+    "  Left, A / Right, D          steer one place left / right\n"
+    "  Enter, keypad Enter, Space  start a game (title screen)\n"
+    "  Escape                      abandon the game; quit (title screen)\n"
+    "  Q                           quit (title screen)\n"
+    "  + or = / -                  louder / quieter\n"
+    "  G                           show or hide the unlit segments faintly\n"
+    "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
+    "Start starts a game, Back abandons the game or quits.\n"
+    "\n"
+    "The manual: man 6 lcdrive (data/lcdrive.6 in the source), with how to play.\n";
 
 // Key-down only; key repeat is switched off after start-up, so one press is
 // one step.
@@ -128,6 +150,20 @@ int steer_on_side_change(int &side, int new_side) {
     return new_side < 0 ? button_left : button_right;
 }
 }  // namespace
+
+bool platform_answer_arguments(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage_text, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("lcdrive " LCDRIVE_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
 
 void platform_before_video() {
     for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);

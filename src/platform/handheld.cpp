@@ -7,6 +7,9 @@ const char launcher_directory[] = "/usr/gp2x";
 const char launcher_program[] = "/usr/gp2x/gp2xmenu";
 }  // namespace
 
+// The launcher starts the game with no arguments, and any given are ignored.
+bool platform_answer_arguments(int, char **) { return false; }
+
 void platform_before_video() {}
 
 void platform_after_video() {}

@@ -21,6 +21,11 @@ enum ShellPress {
 // then makes the ghost pictures at start-up. False on the handheld.
 bool platform_can_toggle_ghosts();
 
+// First of all, with the program's arguments. True when the binding has
+// answered them itself on standard output (the desktop's --help and
+// --version), and the program then ends at once with status 0; false lets
+// the start-up go on, every other argument ignored.
+bool platform_answer_arguments(int argc, char **argv);
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
 // After the video mode is set: window title and the like.

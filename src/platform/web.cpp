@@ -107,6 +107,9 @@ int button_for_tap(int x) {
 }
 }  // namespace
 
+// The page starts the game with no arguments.
+bool platform_answer_arguments(int, char **) { return false; }
+
 void platform_before_video() { drop_key_repeats(); }
 
 void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
