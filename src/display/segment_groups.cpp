@@ -21,34 +21,38 @@ Segment *banner_cash;
 Segment *banner_refueling;
 
 namespace {
-Segment *first_of(SegmentGroup group) { return &SegmentTable[first_segment_of(group)]; }
+// The segment at `place` in a group's run, 0 its first.
+Segment *segment_in(SegmentGroup group, int place = 0) {
+    return &SegmentTable[first_segment_of(group) + place];
+}
 
 void link_row_group(Segment *group[row_count], SegmentGroup run) {
-    for (int row = 0; row < row_count; ++row) group[row] = first_of(run) + row;
+    for (int row = 0; row < row_count; ++row) group[row] = segment_in(run, row);
 }
 }  // namespace
 
 void link_segment_groups() {
     for (int lane = 0; lane < lane_count; ++lane)
         for (int row = 0; row < row_count; ++row)
-            traffic_grid[lane][row] = first_of(traffic_grid_group) + lane_count * row + lane;
-    for (int slot = 0; slot < player_slot_count; ++slot) player_slots[slot] = first_of(player_slots_group) + slot;
-    spare_cars = first_of(spare_cars_group);
+            traffic_grid[lane][row] = segment_in(traffic_grid_group, lane_count * row + lane);
+    for (int slot = 0; slot < player_slot_count; ++slot)
+        player_slots[slot] = segment_in(player_slots_group, slot);
+    spare_cars = segment_in(spare_cars_group);
     for (int digit = 0; digit < score_digit_count; ++digit)
         for (int place = 0; place < digit_bar_count; ++place)
-            score_digits[digit].bars[place] = first_of(score_digits_group) + digit_bar_count * digit + place;
-    bonus_sign = first_of(bonus_sign_group);
-    banner_push_start = first_of(banner_push_start_group);
-    banner_game_over = first_of(banner_game_over_group);
-    banner_crash = first_of(banner_crash_group);
-    banner_out_of_fuel = first_of(banner_out_of_fuel_group);
-    credit_banner = first_of(credit_banner_group);
+            score_digits[digit].bars[place] = segment_in(score_digits_group, digit_bar_count * digit + place);
+    bonus_sign = segment_in(bonus_sign_group);
+    banner_push_start = segment_in(banner_push_start_group);
+    banner_game_over = segment_in(banner_game_over_group);
+    banner_crash = segment_in(banner_crash_group);
+    banner_out_of_fuel = segment_in(banner_out_of_fuel_group);
+    credit_banner = segment_in(credit_banner_group);
     link_row_group(left_edge, left_edge_group);
     link_row_group(right_edge, right_edge_group);
     link_row_group(pump_track, pump_track_group);
-    fuel_icon = first_of(fuel_icon_group);
-    for (int bar = 0; bar < fuel_bar_count; ++bar) fuel_bars[bar] = first_of(fuel_bars_group) + bar;
+    fuel_icon = segment_in(fuel_icon_group);
+    for (int bar = 0; bar < fuel_bar_count; ++bar) fuel_bars[bar] = segment_in(fuel_bars_group, bar);
     link_row_group(cash_track, cash_track_group);
-    banner_cash = first_of(banner_cash_group);
-    banner_refueling = first_of(banner_refueling_group);
+    banner_cash = segment_in(banner_cash_group);
+    banner_refueling = segment_in(banner_refueling_group);
 }
