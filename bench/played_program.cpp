@@ -21,6 +21,7 @@
 #include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
+#include "lit_segments.h"
 #include "platform/scripted.h"
 #include "shell/program.h"
 
@@ -72,12 +73,6 @@ void push_press(int button) {
     ++presses;
 }
 
-int car_slot() {
-    for (int slot = 0; slot < player_slot_count; ++slot)
-        if (player_slots[slot]->lit) return slot;
-    return -1;
-}
-
 bool lane_in_danger(int lane) {
     return traffic_grid[lane][danger_row]->lit || traffic_grid[lane][nearest_row]->lit;
 }
@@ -92,7 +87,7 @@ bool track_has_item(Segment *const *track) {
 // ahead for a free neighbour, and take the shoulders for the cash and the
 // pumps when the note is (or is not) carried.
 int choose_press() {
-    const int slot = car_slot();
+    const int slot = lit_slot();
     if (slot < 0) return no_press;
     if (slot == left_shoulder || slot == right_shoulder) {
         const int next_lane = slot == left_shoulder ? 0 : lane_count - 1;

@@ -51,12 +51,6 @@ int random_button(std::mt19937 &presses) {
     return button_quit;
 }
 
-int car_place() {
-    for (int slot = 0; slot < player_slot_count; ++slot)
-        if (player_slots[slot]->lit) return slot;
-    return -1;
-}
-
 // A lane is clear when no car stands on its two nearest rows.
 bool lane_clear(int lane) {
     return lane >= 0 && lane < lane_count && !traffic_grid[lane][nearest_row]->lit &&
@@ -70,7 +64,7 @@ enum PlayStyle { at_random, careful_with_money, careful_without_money };
 // pump while carrying one. It reads the screen as a player would.
 int careful_button(const GameContext &game, PlayStyle style) {
     if (game.state != driving) return -1;
-    const int place = car_place();
+    const int place = lit_slot();
     const int lane = place - 1;  // -1 or 3 on a shoulder
     const bool in_lane = place >= 1 && place <= 3;
     if (in_lane && !lane_clear(lane)) {

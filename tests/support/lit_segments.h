@@ -1,0 +1,25 @@
+// Reading and setting the segment table's lit flags as a player sees them,
+// with no display: for the rule tests, the scripted program and the
+// benchmark player.
+#pragma once
+
+#include <string>
+
+#include "display/segment_table.h"
+
+// The segment groups linked and every segment unlit, with no pictures: what
+// the game rules need.
+void reset_segments_for_rules();
+
+// The player's car: the lit one of the five places (0 left shoulder to 4
+// right shoulder), -1 when none is lit and -2 when more than one is.
+int lit_slot();
+// Puts the car at one place, and nowhere else.
+void place_car(int slot);
+
+// The lit flags of the whole table as a string of '0' and '1', for messages.
+std::string lit_pattern();
+
+// The score as the five digits show it: '0'..'9' per digit, ' ' for a blank
+// digit and '?' for a pattern that is no digit.
+std::string read_score_digits();
