@@ -14,6 +14,7 @@
 #endif
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -142,6 +143,56 @@ TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
                    shutdown_lines().substr(0, shutdown_lines().find("run_program")) +
                    "storm with seed 1 pushed 1500 events over \\d+ games; 0 broken rules\n"
                    "run_program returns 0\n");
+}
+
+// No display: with no video driver named, SDL 2 falls back to one that draws
+// into memory, and the game would run unseen until killed. The desktop
+// refuses it with a line that says why; a driver named by the user is used,
+// whatever it is. `timeout` turns a run that never ends into a failure.
+struct DisplayCase {
+    const char *name;
+    const char *environment;
+    const char *reason;
+};
+class ProgramWithoutDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+// An X display and a Wayland display that no server answers.
+#define NO_X_SERVER ":9731"
+#define NO_WAYLAND_DISPLAY "lcdrive-test-no-such-display"
+
+TEST_P(ProgramWithoutDisplay, TheDesktopRefusesToRunUnseenAndSaysWhy) {
+    if (handheld) GTEST_SKIP() << "the handheld's screen is always there";
+    ASSERT_NE(access("/tmp/.X11-unix/X9731", F_OK), 0) << "an X server is there after all";
+    const DisplayCase &display = GetParam();
+    const CommandResult result = run_command(std::string("env -u SDL_VIDEODRIVER ") + display.environment +
+                                             " SDL_AUDIODRIVER=dummy timeout 20 " + program);
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string line = std::string("ERROR: Could not initialize game window: ") + display.reason + "\n";
+    EXPECT_NE(result.err.find(line), std::string::npos) << "no line\n" << line << "in\n" << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, ProgramWithoutDisplay,
+    ::testing::Values(
+        DisplayCase{"none_named", "-u DISPLAY -u WAYLAND_DISPLAY",
+                    "no display found (DISPLAY and WAYLAND_DISPLAY are unset)"},
+        DisplayCase{"an_x_server_not_there", "-u WAYLAND_DISPLAY DISPLAY=" NO_X_SERVER,
+                    "no display found (the X server DISPLAY=" NO_X_SERVER " cannot be reached)"},
+        DisplayCase{"a_wayland_display_not_there", "-u DISPLAY WAYLAND_DISPLAY=" NO_WAYLAND_DISPLAY,
+                    "no display found (the Wayland display WAYLAND_DISPLAY=" NO_WAYLAND_DISPLAY
+                    " cannot be reached)"},
+        DisplayCase{"neither_there", "DISPLAY=" NO_X_SERVER " WAYLAND_DISPLAY=" NO_WAYLAND_DISPLAY,
+                    "no display found (neither the X server DISPLAY=" NO_X_SERVER
+                    " nor the Wayland display WAYLAND_DISPLAY=" NO_WAYLAND_DISPLAY " can be reached)"}),
+    [](const ::testing::TestParamInfo<DisplayCase> &info) { return std::string(info.param.name); });
+
+TEST(ProgramWithoutDisplay, ADriverThatDrawsIntoMemoryIsUsedWhenNamed) {
+    const CommandResult result =
+        run_command("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " +
+                    scripted + " abandon");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("splash shows 106 segments lit\n", 0), 0u) << result.out;
 }
 
 // The command line. A video driver that cannot start makes any start-up end

@@ -141,6 +141,41 @@ int hat_value_side(Uint8 value) {
     return 0;
 }
 
+// SDL 2 falls back to one of these when no display can be reached: it draws
+// into memory, so the game would run unseen and never end. They are taken
+// only when the user names a driver (SDL_VIDEODRIVER), as the tests do.
+const char *const unseen_video_drivers[] = {"offscreen", "dummy"};
+
+bool is_set(const char *value) { return value != nullptr && value[0] != '\0'; }
+
+bool video_driver_unseen() {
+    if (is_set(std::getenv("SDL_VIDEODRIVER"))) return false;
+    char name[32];
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+    for (const char *unseen : unseen_video_drivers)
+        if (std::strcmp(name, unseen) == 0) return true;
+    return false;
+}
+
+// Why no display was found, for a person: which of the two places that name
+// a display were unset, and which named one that could not be reached.
+void explain_missing_display() {
+    const char *x_display = std::getenv("DISPLAY");
+    const char *wayland_display = std::getenv("WAYLAND_DISPLAY");
+    if (!is_set(x_display) && !is_set(wayland_display)) {
+        SDL_SetError("no display found (DISPLAY and WAYLAND_DISPLAY are unset)");
+    } else if (!is_set(wayland_display)) {
+        SDL_SetError("no display found (the X server DISPLAY=%s cannot be reached)", x_display);
+    } else if (!is_set(x_display)) {
+        SDL_SetError("no display found (the Wayland display WAYLAND_DISPLAY=%s cannot be reached)",
+                     wayland_display);
+    } else {
+        SDL_SetError("no display found (neither the X server DISPLAY=%s nor the Wayland display "
+                     "WAYLAND_DISPLAY=%s can be reached)",
+                     x_display, wayland_display);
+    }
+}
+
 // A press when the side changes to left or right, none while it stays or
 // comes back to the middle.
 int steer_on_side_change(int &side, int new_side) {
@@ -167,6 +202,14 @@ bool platform_answer_arguments(int argc, char **argv) {
 
 void platform_before_video() {
     for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);
+}
+
+bool platform_before_video_mode() {
+    if (video_driver_unseen()) {
+        explain_missing_display();
+        return false;
+    }
+    return true;
 }
 
 void platform_after_video() {

@@ -12,6 +12,9 @@ bool platform_answer_arguments(int, char **) { return false; }
 
 void platform_before_video() {}
 
+// The screen is the handheld's own: whatever SDL found is it.
+bool platform_before_video_mode() { return true; }
+
 void platform_after_video() {}
 
 int platform_button_down(const SDL_Event &event) {

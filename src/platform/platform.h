@@ -28,6 +28,10 @@ bool platform_can_toggle_ghosts();
 bool platform_answer_arguments(int argc, char **argv);
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
+// After SDL_Init, before the video mode is set. False when the binding
+// refuses the video driver that SDL chose, with SDL_SetError saying why: the
+// start-up then stops as when the mode cannot be set.
+bool platform_before_video_mode();
 // After the video mode is set: window title and the like.
 void platform_after_video();
 // The handheld button number (0 to 18) that this event presses, or

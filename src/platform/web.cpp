@@ -112,6 +112,9 @@ bool platform_answer_arguments(int, char **) { return false; }
 
 void platform_before_video() { drop_key_repeats(); }
 
+// The canvas is the page's: whatever SDL found is it.
+bool platform_before_video_mode() { return true; }
+
 void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
 
 int platform_button_down(const SDL_Event &event) {

@@ -14,7 +14,9 @@ SDL_Surface *start_video() {
         std::exit(1);
     }
     std::atexit(SDL_Quit);
-    SDL_Surface *screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
+    SDL_Surface *screen = platform_before_video_mode()
+                              ? SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0)
+                              : nullptr;
     if (screen == nullptr) {
         std::fprintf(stderr, "ERROR: Could not initialize game window: %s\n", SDL_GetError());
         std::exit(1);
