@@ -1,6 +1,8 @@
-# The browser edition, built with emscripten (configure with emcmake): a page
-# lcdrive.html with its lcdrive.js and lcdrive.wasm. It uses the browser's
-# built-in SDL 1 and supplies what that lacks from src/platform/web_sdl.
+# The browser edition, built with emscripten (configure with emcmake) into a
+# folder of its own, page/: lcdrive.html with its lcdrive.js and lcdrive.wasm,
+# and what installing it needs: a manifest, icons and a service worker. It
+# uses the browser's built-in SDL 1 and supplies what that lacks from
+# src/platform/web_sdl.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
@@ -19,8 +21,45 @@ if(EXISTS /usr/share/nodejs/acorn)
 endif()
 
 function(lcdrive_platform_targets)
-  set(shell_page ${PROJECT_SOURCE_DIR}/web/shell.html)
-  set_target_properties(lcdrive PROPERTIES SUFFIX ".html" LINK_DEPENDS ${shell_page})
+  set(web ${PROJECT_SOURCE_DIR}/web)
+  set(page ${CMAKE_BINARY_DIR}/page)
+  set(shell_page ${web}/shell.html)
+
+  # The icons a phone shows for the installed page, from the game's own icon,
+  # scaled by whole numbers from nearest neighbours so that its pixels stay
+  # sharp; without dates, so that the same icon gives the same file.
+  find_program(LCDRIVE_CONVERT convert)
+  if(NOT LCDRIVE_CONVERT)
+    message(FATAL_ERROR "The page's icons are made with ImageMagick's convert: scripts/setup installs it")
+  endif()
+  add_custom_command(OUTPUT ${page}/lcdrive.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/lcdrive.webmanifest ${page}/lcdrive.webmanifest
+    DEPENDS ${web}/lcdrive.webmanifest)
+  set(page_extras ${page}/lcdrive.webmanifest)
+  foreach(size 192 512)
+    add_custom_command(OUTPUT ${page}/lcdrive-${size}.png
+      COMMAND ${LCDRIVE_CONVERT} ${PROJECT_SOURCE_DIR}/data/lcdrive.png -sample ${size}x${size}
+        -strip -define png:exclude-chunks=date,time ${page}/lcdrive-${size}.png
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/lcdrive.png)
+    list(APPEND page_extras ${page}/lcdrive-${size}.png)
+  endforeach()
+  add_custom_target(lcdrive_page_extras DEPENDS ${page_extras})
+  add_dependencies(lcdrive lcdrive_page_extras)
+
+  # After every link, the service worker that keeps the page for playing
+  # offline, its cache named by a digest of the page's files. A change to any
+  # of them links the page again, so that the worker always names this build.
+  set(worker_template ${web}/service-worker.js)
+  set(worker_writer ${PROJECT_SOURCE_DIR}/cmake/write_service_worker.cmake)
+  set(cached_files lcdrive.html lcdrive.js lcdrive.wasm lcdrive.webmanifest lcdrive-192.png lcdrive-512.png)
+  string(REPLACE ";" "," cached_files "${cached_files}")
+  set_target_properties(lcdrive PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${page}
+    LINK_DEPENDS "${shell_page};${page_extras};${worker_template};${worker_writer}")
+  add_custom_command(TARGET lcdrive POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page} -DTEMPLATE=${worker_template} -DPAGE_FILES=${cached_files}
+      -P ${worker_writer}
+    VERBATIM)
+
   target_link_options(lcdrive PRIVATE
     # The game's loops block in SDL_WaitEvent and SDL_Delay; ASYNCIFY lets
     # them sleep through the browser's event loop instead.

@@ -1,0 +1,25 @@
+# Writes the page's service worker into the page folder: the template with
+# the files it keeps and the build's name, a digest of those files, so that
+# every build is cached under a name of its own and replaces the one before.
+#
+#   cmake -DPAGE_DIR=<page folder> -DTEMPLATE=web/service-worker.js \
+#         -DPAGE_FILES=lcdrive.html,lcdrive.js,... -P cmake/write_service_worker.cmake
+foreach(variable PAGE_DIR TEMPLATE PAGE_FILES)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "write_service_worker.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" files "${PAGE_FILES}")
+set(digests "")
+foreach(file IN LISTS files)
+  if(NOT EXISTS "${PAGE_DIR}/${file}")
+    message(FATAL_ERROR "The page folder ${PAGE_DIR} has no ${file}")
+  endif()
+  file(SHA256 "${PAGE_DIR}/${file}" digest)
+  string(APPEND digests "${file} ${digest}\n")
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING "${digest}" 0 16 PAGE_BUILD)
+string(REPLACE ";" " " PAGE_FILES "${files}")
+configure_file("${TEMPLATE}" "${PAGE_DIR}/service-worker.js" @ONLY)
