@@ -98,6 +98,7 @@ const KeyCase key_cases[] = {
     {SDLK_EQUALS, button_volume_up},  {SDLK_KP_PLUS, button_volume_up},
     {SDLK_MINUS, button_volume_down}, {SDLK_KP_MINUS, button_volume_down},
     {SDLK_g, press_toggle_ghosts},  // the shell's own: the unlit segments faintly
+    {SDLK_p, press_toggle_pause},     {SDLK_PAUSE, press_toggle_pause},
 };
 
 TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {
@@ -150,7 +151,7 @@ const PadCase pad_cases[] = {
     {3, "Y", no_button},
     {4, "Back", button_quit},
     {5, "Guide", no_button},
-    {6, "Start", button_start},
+    {6, "Start", press_toggle_pause},
     {7, "left stick", no_button},
     {8, "right stick", no_button},
     {9, "left shoulder", button_left},
@@ -224,12 +225,83 @@ TEST_F(DesktopBindingTest, AHatSteersLikeTheDpad) {
     EXPECT_EQ(buttons_from_queue(), (std::vector<int>{button_left, button_right, button_right, button_left}));
 }
 
-TEST_F(DesktopBindingTest, ClosingTheWindowAbandonsTheGameAndAsksTheTitleToQuit) {
+TEST_F(DesktopBindingTest, ClosingTheWindowAsksTheProgramToQuit) {
+    platform_after_video();
+    EXPECT_FALSE(platform_quit_requested());
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_EQ(buttons_from_queue(), std::vector<int>{button_quit});
+    // The loop acts on the request itself; the event presses nothing.
+    EXPECT_EQ(buttons_from_queue(), std::vector<int>{});
     EXPECT_TRUE(platform_quit_requested());
+}
+
+void push_active(Uint8 gain, Uint8 state) {
+    SDL_Event event = {};
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.gain = gain;
+    event.active.state = state;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(DesktopBindingTest, LosingTheKeyboardFocusOrBeingMinimisedPausesAndNothingResumes) {
+    struct ActiveCase {
+        const char *what;
+        Uint8 gain;
+        Uint8 state;
+        std::vector<int> presses;
+    };
+    const ActiveCase cases[] = {
+        {"the keyboard focus lost", 0, SDL_APPINPUTFOCUS, {press_pause}},
+        {"minimised", 0, SDL_APPACTIVE, {press_pause}},
+        {"minimised, and so the focus lost", 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS, {press_pause}},
+        {"only the mouse left", 0, SDL_APPMOUSEFOCUS, {}},
+        {"the focus back", 1, SDL_APPINPUTFOCUS, {}},
+        {"restored", 1, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, {}},
+    };
+    for (const ActiveCase &active_case : cases) {
+        push_active(active_case.gain, active_case.state);
+        EXPECT_EQ(buttons_from_queue(), active_case.presses) << active_case.what;
+    }
+}
+
+void push_key_with(SDLKey key, SDLMod mod) {
+    SDL_Event event = {};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(DesktopBindingTest, F11AndAltEnterToggleFullScreenAndPressNothing) {
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    ASSERT_NE(screen, nullptr);
+    const bool windowed = (screen->flags & SDL_FULLSCREEN) == 0;
+    push_key_with(SDLK_F11, KMOD_NONE);
+    push_key_with(SDLK_RETURN, KMOD_LALT);
+    push_key_with(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_EQ(buttons_from_queue(), std::vector<int>{});
+    // Three toggles: full screen, if this video driver has one, then back and
+    // there again. Enter with no Alt starts a game as ever.
+    push_key_with(SDLK_F11, KMOD_NONE);
+    push_key_with(SDLK_RETURN, KMOD_LSHIFT);
+    EXPECT_EQ(buttons_from_queue(), std::vector<int>{button_start});
+    EXPECT_EQ((screen->flags & SDL_FULLSCREEN) == 0, windowed);
+}
+
+TEST_F(DesktopBindingTest, APausedGameIsNamedInTheWindowTitle) {
+    platform_after_video();
+    const auto title = [] {
+        char *title = nullptr;
+        char *icon_title = nullptr;
+        SDL_WM_GetCaption(&title, &icon_title);
+        return std::string(title != nullptr ? title : "");
+    };
+    platform_show_paused(true);
+    EXPECT_EQ(title(), "lcdrive (paused)");
+    platform_show_paused(false);
+    EXPECT_EQ(title(), "lcdrive");
 }
 
 // The three settings made before SDL starts, and the user's values, which win.

@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/buttons.h"
+#include "platform/platform.h"
 #include "shell/event_loop.h"
+#include "sound/clip_player.h"
 #include "test_support.h"
 
 namespace {
@@ -28,8 +32,9 @@ void recorder_button(void *data, int button) {
     static_cast<Recorder *>(data)->handled.push_back("button " + std::to_string(button));
 }
 
-void run_recorder(Recorder &recorder, SDL_TimerID timer, Uint32 sleep_after_button_ms = 0) {
-    const LoopSteps steps = {&recorder, recorder_has_ended, recorder_tick, recorder_button, sleep_after_button_ms};
+void run_recorder(Recorder &recorder, SDL_TimerID timer, Uint32 sleep_after_button_ms = 0, bool can_pause = false) {
+    const LoopSteps steps = {&recorder, recorder_has_ended, recorder_tick,
+                             recorder_button, sleep_after_button_ms, can_pause};
     run_event_loop(timer, steps);
 }
 
@@ -52,11 +57,35 @@ std::vector<Uint8> drain_queue() {
     return types;
 }
 
+// Events that wake the loop and press nothing, until the queue is full.
+[[maybe_unused]] int fill_queue() {
+    int pushed = 0;
+    for (;;) {
+        SDL_Event motion = {};
+        motion.type = SDL_MOUSEMOTION;
+        if (SDL_PushEvent(&motion) != 0) return pushed;
+        ++pushed;
+    }
+}
+
+// The way a termination signal really comes: SDL's own handler notes it, and
+// SDL queues its quit event the next time it looks for events.
+void send_termination_signal() {
+    struct sigaction action = {};
+    sigaction(SIGTERM, nullptr, &action);
+    ASSERT_NE(action.sa_handler, SIG_DFL) << "SDL has no handler for SIGTERM: the signal would end the test";
+    std::raise(SIGTERM);
+}
+
 class EventLoopTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
         ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr);
+        // As start-up does: the binding's window settings, and no quit asked yet.
+        platform_after_video();
+        // A new timer forgets any tick that an earlier test left waiting.
+        SDL_RemoveTimer(start_tick_timer(never_ms));
         drain_queue();
     }
     void TearDown() override { SDL_Quit(); }
@@ -102,6 +131,12 @@ TEST_F(EventLoopTest, TheQuitEventOfASignalIsIgnoredOnTheHandheld) {
     Recorder recorder = {{}, 1};
     run_recorder(recorder, start_tick_timer(never_ms));
     EXPECT_EQ(recorder.handled, std::vector<std::string>{"tick"});
+    // The same when the signal really comes: the loop runs on.
+    send_termination_signal();
+    Recorder more = {{}, 3};
+    run_recorder(more, start_tick_timer(10));
+    EXPECT_EQ(more.handled, (std::vector<std::string>{"tick", "tick", "tick"}));
+    EXPECT_FALSE(platform_quit_requested());
 }
 #else
 TEST_F(EventLoopTest, ClosingTheWindowPressesTheQuitButtonOnTheDesktop) {
@@ -153,4 +188,247 @@ TEST_F(EventLoopTest, AFullQueueLosesTicksButTheTimerKeepsItsInterval) {
     EXPECT_GT(queued.size(), 0u);
     EXPECT_LT(queued.size(), 200u);
 }
+
+#ifdef LCDRIVE_PLATFORM_handheld
+TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
+    for (int i = 0; i < 200; ++i) tick_callback(40, nullptr);
+    EXPECT_EQ(drain_queue().size(), 128u);
+}
+#else
+TEST_F(EventLoopTest, ATickIsQueuedOnlyWhileNoneIsWaiting) {
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(tick_callback(40, nullptr), 40u);
+    EXPECT_EQ(drain_queue().size(), 1u);
+    // Taken by anyone but the loop, it still counts as waiting; the loop's
+    // taking of a tick lets the next one in.
+    tick_callback(40, nullptr);
+    EXPECT_TRUE(drain_queue().empty());
+    push_tick();
+    push_tick();  // ends the loop
+    Recorder recorder = {{}, 1};
+    run_recorder(recorder, SDL_AddTimer(never_ms, tick_callback, nullptr));
+    EXPECT_EQ(recorder.handled, std::vector<std::string>{"tick"});
+    tick_callback(40, nullptr);
+    EXPECT_EQ(drain_queue().size(), 1u);
+}
+#endif
+
+// The main thread held up in a tick step for 3 s while a 20 ms timer runs on,
+// with the left button pressed three times near the end of the hold-up, when
+// 128 ticks would have filled the queue.
+struct StallRecorder {
+    Uint32 stall_ms;
+    int ticks = 0;
+    Uint32 stall_ended_ms = 0;
+    std::vector<Uint32> ticks_after_stall_ms;
+    int presses = 0;
+    std::thread presser;
+};
+constexpr Uint32 stall_tick_period_ms = 20;
+constexpr Uint32 watched_after_stall_ms = 600;
+
+bool stall_recorder_has_ended(void *data) {
+    const StallRecorder &recorder = *static_cast<StallRecorder *>(data);
+    return recorder.stall_ended_ms > 0 && SDL_GetTicks() - recorder.stall_ended_ms > watched_after_stall_ms;
+}
+void stall_recorder_tick(void *data) {
+    StallRecorder &recorder = *static_cast<StallRecorder *>(data);
+    if (++recorder.ticks != 3) {
+        if (recorder.stall_ended_ms > 0) recorder.ticks_after_stall_ms.push_back(SDL_GetTicks());
+        return;
+    }
+    const Uint32 stall_ms = recorder.stall_ms;
+    recorder.presser = std::thread([stall_ms] {
+        SDL_Delay(stall_ms - 300);
+        for (int press = 0; press < 3; ++press) {
+            push_button_down(button_left);
+            push_button_up(button_left);
+            SDL_Delay(50);
+        }
+    });
+    SDL_Delay(stall_ms);
+    recorder.stall_ended_ms = SDL_GetTicks();
+    recorder.ticks_after_stall_ms.push_back(recorder.stall_ended_ms);
+}
+void stall_recorder_button(void *data, int button) {
+    if (button == button_left) ++static_cast<StallRecorder *>(data)->presses;
+}
+
+// How many ticks after the hold-up came sooner than a quarter period after the
+// one before: a burst of queued ticks comes back to back.
+int ticks_in_a_burst(const std::vector<Uint32> &times_ms) {
+    int fast = 0;
+    for (size_t i = 1; i < times_ms.size(); ++i) fast += times_ms[i] - times_ms[i - 1] < stall_tick_period_ms / 4;
+    return fast;
+}
+
+TEST_F(EventLoopTest, AfterTheMainThreadIsHeldUpTheGameGoesOnAtItsPace) {
+    StallRecorder recorder;
+    recorder.stall_ms = 3000;
+    const LoopSteps steps = {&recorder, stall_recorder_has_ended, stall_recorder_tick, stall_recorder_button, 0,
+                             false};
+    run_event_loop(start_tick_timer(stall_tick_period_ms), steps);
+    recorder.presser.join();
+    const int burst = ticks_in_a_burst(recorder.ticks_after_stall_ms);
+#ifdef LCDRIVE_PLATFORM_handheld
+    // The handheld's timer fills the queue with the missed ticks, which are
+    // played out back to back, and presses find no room.
+    EXPECT_GT(burst, 100);
+    EXPECT_EQ(recorder.presses, 0);
+#else
+    EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the " << watched_after_stall_ms
+                        << " ms after the stall";
+    EXPECT_EQ(recorder.presses, 3);
+#endif
+}
+
+#ifndef LCDRIVE_PLATFORM_handheld
+TEST_F(EventLoopTest, AQuitThatComesAsTheEventThatFindsTheLoopOverIsKept) {
+    push_button_down(button_quit);  // the game is over once this is handled
+    send_termination_signal();      // SDL queues its quit after the press
+    Recorder recorder = {{}, 1};
+    run_recorder(recorder, start_tick_timer(never_ms));
+    EXPECT_EQ(recorder.handled, std::vector<std::string>{"button 15"});
+    EXPECT_TRUE(platform_quit_requested());
+}
+
+TEST_F(EventLoopTest, AQuitSignalIsKeptWhenTheQueueIsFullAndEndsTheLoopAtItsNextWake) {
+    EXPECT_EQ(fill_queue(), 128);
+    send_termination_signal();
+    Recorder recorder = {{}, 1000};
+    run_recorder(recorder, start_tick_timer(10));
+    EXPECT_EQ(recorder.handled, std::vector<std::string>{"button 15"});
+    EXPECT_TRUE(platform_quit_requested());
+}
+#endif
+
+#ifdef LCDRIVE_PLATFORM_desktop
+void push_key_down(SDLKey key) {
+    SDL_Event event = {};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void push_focus(bool gained) {
+    SDL_Event event = {};
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.gain = gained ? 1 : 0;
+    event.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&event);
+}
+
+std::string window_title() {
+    char *title = nullptr;
+    char *icon_title = nullptr;
+    SDL_WM_GetCaption(&title, &icon_title);
+    return title != nullptr ? title : "";
+}
+
+// A game paused for many tick periods: no tick reaches it, only the quit and
+// volume buttons do, and the other pause key resumes it.
+TEST_F(EventLoopTest, APausedGameTakesNoTickAndOnlyTheQuitAndVolumeButtons) {
+    push_tick();
+    push_key_down(SDLK_p);
+    for (int i = 0; i < 100; ++i) push_tick();
+    for (int button : {button_left, button_right, button_start, button_select, button_volume_up})
+        push_button_down(button);
+    push_key_down(SDLK_PAUSE);  // resumes
+    push_button_down(button_left);
+    push_tick();
+    push_tick();  // ends the loop
+    Recorder recorder = {{}, 4};
+    run_recorder(recorder, start_tick_timer(never_ms), 0, true);
+    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "button 16", "button 2", "tick"}));
+}
+
+TEST_F(EventLoopTest, LosingTheFocusPausesAndOnlyThePlayerResumes) {
+    push_tick();
+    push_focus(false);
+    push_tick();
+    push_focus(true);  // the focus comes back: still paused
+    push_tick();
+    push_button_down(button_quit);  // abandons the paused game
+    push_tick();  // finds it over
+    Recorder recorder = {{}, 2};
+    run_recorder(recorder, start_tick_timer(never_ms), 0, true);
+    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "button 15"}));
+    EXPECT_TRUE(drain_queue().empty());
+}
+
+TEST_F(EventLoopTest, ThePauseShowsInTheWindowTitleUntilTheGameResumesOrEnds) {
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);
+    push_key_down(SDLK_p);
+    push_button_down(button_quit);
+    push_tick();  // ends the loop, still paused
+    struct TitleRecorder {
+        std::vector<std::string> titles;
+    } recorder;
+    const LoopSteps steps = {&recorder, [](void *data) {
+                                 return static_cast<TitleRecorder *>(data)->titles.size() >= 3;
+                             },
+                             [](void *) {},
+                             [](void *data, int) { static_cast<TitleRecorder *>(data)->titles.push_back(window_title()); },
+                             0, true};
+    run_event_loop(start_tick_timer(never_ms), steps);
+    EXPECT_EQ(recorder.titles,
+              (std::vector<std::string>{"lcdrive (paused)", "lcdrive", "lcdrive (paused)"}));
+    EXPECT_EQ(window_title(), "lcdrive");
+}
+
+TEST_F(EventLoopTest, TheTitleDoesNotPauseAndThePadsStartStartsAGame) {
+    SDL_Event pad_start = {};
+    pad_start.jbutton.type = SDL_JOYBUTTONDOWN;
+    pad_start.jbutton.button = 6;  // Start in the standard controller layout
+    pad_start.jbutton.state = SDL_PRESSED;
+    push_tick();
+    push_focus(false);
+    push_tick();
+    SDL_PushEvent(&pad_start);
+    push_tick();
+    Recorder recorder = {{}, 3};
+    run_recorder(recorder, start_tick_timer(never_ms), 0, false);
+    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "tick", "button 8"}));
+    EXPECT_EQ(window_title(), "lcdrive");
+}
+
+// A clip playing when the game pauses holds its place and plays on from it.
+TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
+    ASSERT_TRUE(open_audio());
+    static const uint8_t one_second_of_silence[88200] = {};
+    play_clip(one_second_of_silence, sizeof one_second_of_silence);
+    struct Heard {
+        std::vector<SDL_audiostatus> status;
+        std::vector<uint32_t> position;
+    } heard;
+    push_button_down(button_volume_up);
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);
+    push_button_down(button_volume_up);
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);
+    push_tick();
+    const LoopSteps steps = {&heard, [](void *data) { return static_cast<Heard *>(data)->status.size() >= 4; },
+                             [](void *) {},
+                             [](void *data, int) {
+                                 Heard &heard = *static_cast<Heard *>(data);
+                                 SDL_LockAudio();
+                                 heard.position.push_back(clip_player.clip_position);
+                                 SDL_UnlockAudio();
+                                 heard.status.push_back(SDL_GetAudioStatus());
+                             },
+                             100, true};
+    run_event_loop(start_tick_timer(never_ms), steps);
+    close_audio();
+    ASSERT_EQ(heard.status.size(), 4u);
+    EXPECT_EQ(heard.status, (std::vector<SDL_audiostatus>{SDL_AUDIO_PLAYING, SDL_AUDIO_PAUSED, SDL_AUDIO_PAUSED,
+                                                          SDL_AUDIO_PLAYING}));
+    // 100 ms apart: the clip moved on before the pause and after it only.
+    EXPECT_EQ(heard.position[1], heard.position[2]);
+    EXPECT_GT(heard.position[3], heard.position[2]);
+}
+#endif
 }  // namespace

@@ -107,6 +107,11 @@ void push_random_event(bool in_game) {
         break;
     }
     SDL_PushEvent(&event);
+    // The desktop pad's Start pauses a game; a paused game presents no frame
+    // and the storm would stop with it, so a second Start resumes it at once.
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 6) SDL_PushEvent(&event);
+#endif
     ++storm_events_pushed;
     --storm_events_left;
 }

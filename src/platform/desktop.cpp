@@ -3,6 +3,9 @@
 // is no launcher to hand back to.
 #include "platform/platform.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +13,9 @@
 #include "game/buttons.h"
 
 namespace {
-bool window_closed = false;
+// Set when SDL reports a closed window or a quit signal. SDL may report it
+// from whichever thread pumps its events.
+std::atomic<bool> quit_requested{false};
 
 // Settings that sdl12-compat reads when SDL starts. The user's own values,
 // set before start-up, win.
@@ -25,6 +30,7 @@ const StartUpSetting start_up_settings[] = {
 };
 
 const char window_title[] = "lcdrive";
+const char paused_window_title[] = "lcdrive (paused)";
 
 // What --help prints: the keys of the tables below, in short. A key added
 // there is added here too.
@@ -41,8 +47,11 @@ const char usage_text[] =
     "  Q                           quit (title screen)\n"
     "  + or = / -                  louder / quieter\n"
     "  G                           show or hide the unlit segments faintly\n"
+    "  P, Pause                    pause or resume a game\n"
+    "  F11, Alt+Enter              full screen or back to the window\n"
     "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
-    "Start starts a game, Back abandons the game or quits.\n"
+    "Start starts a game, Start pauses or resumes one, Back abandons the game\n"
+    "or quits. A game also pauses when the window loses the focus.\n"
     "\n"
     "The manual: man 6 lcdrive (data/lcdrive.6 in the source), with how to play.\n";
 
@@ -68,8 +77,10 @@ const KeyBinding key_bindings[] = {
     {SDLK_MINUS, button_volume_down},     // -: quieter
     {SDLK_KP_MINUS, button_volume_down},  // keypad -: quieter
     {SDLK_g, press_toggle_ghosts},        // G: show or hide the unlit segments faintly
+    {SDLK_p, press_toggle_pause},         // P: pause or resume a game
+    {SDLK_PAUSE, press_toggle_pause},     // Pause: pause or resume a game
 };
-static_assert(sizeof key_bindings / sizeof key_bindings[0] == 15, "fifteen bound keys");
+static_assert(sizeof key_bindings / sizeof key_bindings[0] == 17, "seventeen bound keys");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -101,7 +112,7 @@ const PadBinding pad_bindings[] = {
     {pad_dpad_right, button_right},      // steer right
     {pad_right_shoulder, button_right},  // steer right, as the handheld's shoulder does
     {pad_a, button_start},               // start a game
-    {pad_start, button_start},           // start a game
+    {pad_start, press_toggle_pause},     // start a game from the title, pause or resume one
     {pad_back, button_quit},             // quit from the title, abandon a game
 };
 static_assert(sizeof pad_bindings / sizeof pad_bindings[0] == 7, "seven bound pad buttons");
@@ -184,6 +195,57 @@ int steer_on_side_change(int &side, int new_side) {
     if (new_side == old_side || new_side == 0) return no_button;
     return new_side < 0 ? button_left : button_right;
 }
+
+// SDL calls this for each event it is about to queue, before it looks for
+// room: a quit is recorded even when the queue is full, and even when the
+// event that brings it is the one that finds a loop over and is dropped.
+int note_quit(const SDL_Event *event) {
+    if (event->type == SDL_QUIT) quit_requested.store(true);
+    return 1;
+}
+
+// F11 or Alt+Enter: full screen or back.
+bool toggles_full_screen(const SDL_keysym &key) {
+    if (key.sym == SDLK_F11) return true;
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+// sdl12-compat draws the screen through an SDL 2 renderer at the screen's
+// logical size, fitted to the window by whatever factor fits; it has no
+// setting for whole-number factors, so that is asked of SDL 2 itself. On any
+// other SDL 1.2 the symbols are missing and nothing is done.
+void scale_by_whole_numbers(bool whole) {
+    using GetWindow = void *(*)();
+    using GetRenderer = void *(*)(void *);
+    using SetIntegerScale = int (*)(void *, int);
+    const auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+    if (get_window == nullptr) return;
+    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (sdl2 == nullptr) return;
+    const auto get_renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
+    const auto set_integer_scale = reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+    void *window = get_window();
+    void *renderer = window != nullptr && get_renderer != nullptr ? get_renderer(window) : nullptr;
+    if (renderer != nullptr && set_integer_scale != nullptr) set_integer_scale(renderer, whole ? 1 : 0);
+    dlclose(sdl2);
+}
+
+// Full screen keeps the desktop's own mode: sdl12-compat scales the 320x240
+// screen up to it, here by the largest whole number that fits, centred. The
+// window comes back at its own size, which may be scaled by any factor.
+void toggle_full_screen() {
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    if (screen == nullptr || SDL_WM_ToggleFullScreen(screen) == 0) return;
+    scale_by_whole_numbers((screen->flags & SDL_FULLSCREEN) != 0);
+    // Shown again at once: a paused game presents no frame of its own.
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
+// Losing the keyboard focus, or the window being minimised, pauses a game.
+bool loses_the_player(const SDL_ActiveEvent &active) {
+    return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+}
 }  // namespace
 
 bool platform_answer_arguments(int argc, char **argv) {
@@ -215,11 +277,18 @@ bool platform_before_video_mode() {
 void platform_after_video() {
     SDL_WM_SetCaption(window_title, window_title);
     SDL_EnableKeyRepeat(0, 0);
+    // A new window has not been closed yet.
+    quit_requested.store(false);
+    SDL_SetEventFilter(note_quit);
 }
 
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN:
+            if (toggles_full_screen(event.key.keysym)) {
+                toggle_full_screen();
+                return no_button;
+            }
             return button_for_key(event.key.keysym.sym);
         case SDL_JOYBUTTONDOWN:
             return button_for_pad(event.jbutton.button);
@@ -229,18 +298,30 @@ int platform_button_down(const SDL_Event &event) {
         case SDL_JOYHATMOTION:
             if (event.jhat.hat != steering_hat) return no_button;
             return steer_on_side_change(hat_side, hat_value_side(event.jhat.value));
+        case SDL_ACTIVEEVENT:
+            return loses_the_player(event.active) ? press_pause : no_button;
         case SDL_QUIT:
             // Closing the window (or Ctrl-C, or SIGTERM, which SDL turns into the
             // same event) abandons the game being played, and the title screen
-            // then quits at once: the normal shutdown releases everything.
-            window_closed = true;
-            return button_quit;
+            // then quits at once: the normal shutdown releases everything. The
+            // filter has usually noted it already; a quit that was pushed onto
+            // the queue directly is noted here.
+            quit_requested.store(true);
+            return no_button;
         default:
             return no_button;
     }
 }
 
-bool platform_quit_requested() { return window_closed; }
+bool platform_quit_requested() { return quit_requested.load(); }
+
+void platform_show_paused(bool paused) {
+    SDL_WM_SetCaption(paused ? paused_window_title : window_title, window_title);
+}
+
+// A window held up (a stalled X server, a busy machine) must not race
+// through the ticks it missed when it comes back.
+bool platform_ticks_never_pile_up() { return true; }
 
 bool platform_can_toggle_ghosts() { return true; }
 

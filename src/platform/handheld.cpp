@@ -29,6 +29,12 @@ bool platform_quit_requested() { return false; }
 // The handheld's frames are the LCD's own: no ghosts.
 bool platform_can_toggle_ghosts() { return false; }
 
+// A game on the handheld never pauses.
+void platform_show_paused(bool) {}
+
+// The handheld's timer pushes every tick, and a full queue loses ticks.
+bool platform_ticks_never_pile_up() { return false; }
+
 // The device has no menu of its own while the game runs: the launcher must
 // take over this process.
 void platform_hand_back() { platform_replace_process(launcher_directory, launcher_program); }

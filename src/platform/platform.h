@@ -38,8 +38,19 @@ void platform_after_video();
 // no_button. Called by the event loop for every event that is not a tick.
 int platform_button_down(const SDL_Event &event);
 // True once the user asked the program to end outside the game's own buttons
-// (a closed window); the title screen then quits at once.
+// (a closed window, Ctrl-C, a termination signal). The request is kept here,
+// not in SDL's queue, so a full queue or an event that no loop dispatches
+// cannot lose it: the event loop acts on it when it next wakes, and the title
+// screen then quits at once.
 bool platform_quit_requested();
+// Main thread, when a game becomes paused (true) or plays on (false): show
+// the player that it is paused, outside the 320x240 frame.
+void platform_show_paused(bool paused);
+// True when the tick timer must never let ticks pile up in SDL's queue: a
+// tick that finds the last one still waiting is left out, so a program held
+// up for a while does not play the missed ticks out in a burst, and presses
+// and quit requests always find room. Read on SDL's timer thread.
+bool platform_ticks_never_pile_up();
 // At the very end: hand the machine back to whatever started the game.
 // Returns only if that is impossible.
 void platform_hand_back();

@@ -139,6 +139,12 @@ bool platform_quit_requested() { return false; }
 
 bool platform_can_toggle_ghosts() { return true; }
 
+void platform_show_paused(bool) {}
+
+// As on the desktop: a page held up in the background must not play the
+// ticks it missed out in a burst when it comes back.
+bool platform_ticks_never_pile_up() { return true; }
+
 // The page started the game: it is told that the game has ended and offers
 // to start it again.
 void platform_hand_back() {

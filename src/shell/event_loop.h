@@ -8,10 +8,13 @@
 constexpr int tick_event_type = SDL_USEREVENT;
 
 // Runs on SDL's timer thread: pushes one TickEvent and asks to be called again
-// after the same interval. It touches no program state.
+// after the same interval. It touches no program state but one flag, which
+// keeps a tick from being pushed while the last one still waits when the
+// binding asks for that (platform_ticks_never_pile_up).
 Uint32 tick_callback(Uint32 interval_ms, void *parameter);
 
-// Main thread: starts a periodic timer that calls tick_callback.
+// Main thread: starts a periodic timer that calls tick_callback. A new timer
+// forgets any tick that an earlier one left waiting.
 SDL_TimerID start_tick_timer(Uint32 period_ms);
 
 // What one interactive loop does; `loop_data` is handed to every step.
@@ -21,9 +24,17 @@ struct LoopSteps {
     void (*tick_step)(void *loop_data);
     void (*button_step)(void *loop_data, int button);
     Uint32 sleep_after_button_ms;  // 0: no sleep
+    bool can_pause;                // a game can be paused, the title cannot
 };
 
 // Main thread: waits for events until the loop's end condition holds when an
 // event arrives (that event is dropped) or a wait fails, then removes `timer`.
 // Nothing is drained from the queue before or after.
+//
+// Outside the handheld's own buttons the loop also acts on what the binding
+// reports: a quit request presses the quit button (unless the loop is already
+// over) and ends the loop at the next wake; in a loop that can pause, the
+// pause presses hold every tick back from the loop's tick step and every
+// button but the quit and volume buttons back from its button step, while
+// the screen keeps its last frame and a playing clip stands still.
 void run_event_loop(SDL_TimerID timer, const LoopSteps &steps);

@@ -55,7 +55,8 @@ int run_game(SDL_Surface *screen) {
     loop.game.tick_timer = handle_of(start_tick_timer(game_tick_period_ms));
     set_up_game(loop.game);
     // Nothing is drawn before the first tick: the title's last frame stays.
-    const LoopSteps steps = {&loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms};
+    const LoopSteps steps = {&loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms,
+                             true};
     run_event_loop(timer_of<SDL_TimerID>(loop.game.tick_timer), steps);
     return loop.game.state;
 }
