@@ -352,7 +352,7 @@ TEST_F(GhostLayerTest, TheEventLoopTogglesThemOnGAndTheGameNeverSeesIt) {
     SDL_PushEvent(&tick);
     SDL_PushEvent(&tick);  // finds the loop over
     Steps steps;
-    const LoopSteps loop = {&steps, steps_ended, steps_tick, steps_button, 0};
+    const LoopSteps loop = {&steps, steps_ended, steps_tick, steps_button, 0, true};
     run_event_loop(start_tick_timer(1000000), loop);
     EXPECT_TRUE(steps.buttons.empty());
 #ifdef LCDRIVE_PLATFORM_handheld
