@@ -114,6 +114,12 @@ int SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
 
 void SDL_PauseAudio(int pause_on) { device_paused = pause_on != 0; }
 
+// Emscripten's headers name the type as SDL 2 does.
+SDL_AudioStatus SDL_GetAudioStatus() {
+    if (!device_open) return SDL_AUDIO_STOPPED;
+    return device_paused ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING;
+}
+
 void SDL_CloseAudio() {
     if (!device_open) return;
     close_browser_sound();
