@@ -12,18 +12,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
 
-import { serveDirectory } from '../../web/serve.mjs';
+import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth } from './lcd_screen.mjs';
 
-const webDirectory = process.env.LCDRIVE_WEB_DIR;
-const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
 const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game's places: 0 and 4 are the shoulders, 1 to 3 stand below lanes 0 to 2.
 const rightShoulder = 4;
@@ -81,24 +76,13 @@ async function saveCanvas(page, name) {
 }
 
 test('the browser edition plays', { timeout: 240_000 }, async (t) => {
-  assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the built page');
   mkdirSync(screenshotDirectory, { recursive: true });
-  const server = await serveDirectory(webDirectory);
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    // Chromium's sandbox cannot run as root.
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  const problems = [];
+  const server = await serveGame();
+  const browser = await launchChromium();
   try {
     const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
-    });
-    await page.goto(`http://127.0.0.1:${server.address().port}/lcdrive.html`);
+    const problems = watchForProblems(page);
+    await page.goto(gameAddress(server));
 
     await t.test('the splash shows every segment, the same frame as the desktop build', async () => {
       await page.waitForFunction(() => window.Module.lcdriveFrames >= 1, null, { timeout: 20_000 });
