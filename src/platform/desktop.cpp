@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "game/buttons.h"
+#include "platform/keyboard_and_pad.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -32,8 +33,8 @@ const StartUpSetting start_up_settings[] = {
 const char window_title[] = "lcdrive";
 const char paused_window_title[] = "lcdrive (paused)";
 
-// What --help prints: the keys of the tables below, in short. A key added
-// there is added here too.
+// What --help prints: the keys of the tables below and of the shared ones
+// (keyboard_and_pad.cpp), in short. A key added there is added here too.
 const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
@@ -55,32 +56,16 @@ const char usage_text[] =
     "\n"
     "The manual: man 6 lcdrive (data/lcdrive.6 in the source), with how to play.\n";
 
-// Key-down only; key repeat is switched off after start-up, so one press is
-// one step.
-struct KeyBinding {
-    SDLKey key;
-    int button;
+// The desktop's own keys, besides those it shares with the browser
+// (keyboard_and_pad.cpp); key repeat is switched off after start-up, so one
+// press is one step.
+const KeyBinding own_key_bindings[] = {
+    {SDLK_KP_ENTER, button_start},     // keypad Enter: start a game
+    {SDLK_p, press_toggle_pause},      // P: pause or resume a game
+    {SDLK_PAUSE, press_toggle_pause},  // Pause: pause or resume a game
 };
-const KeyBinding key_bindings[] = {
-    {SDLK_LEFT, button_left},             // Left arrow: steer left
-    {SDLK_a, button_left},                // A: steer left
-    {SDLK_RIGHT, button_right},           // Right arrow: steer right
-    {SDLK_d, button_right},               // D: steer right
-    {SDLK_RETURN, button_start},          // Enter: start a game
-    {SDLK_KP_ENTER, button_start},        // keypad Enter: start a game
-    {SDLK_SPACE, button_start},           // Space: start a game
-    {SDLK_ESCAPE, button_quit},           // Escape: quit from the title, abandon a game
-    {SDLK_q, button_select},              // Q: quit from the title
-    {SDLK_PLUS, button_volume_up},        // +: louder
-    {SDLK_EQUALS, button_volume_up},      // = (+ without shift): louder
-    {SDLK_KP_PLUS, button_volume_up},     // keypad +: louder
-    {SDLK_MINUS, button_volume_down},     // -: quieter
-    {SDLK_KP_MINUS, button_volume_down},  // keypad -: quieter
-    {SDLK_g, press_toggle_ghosts},        // G: show or hide the unlit segments faintly
-    {SDLK_p, press_toggle_pause},         // P: pause or resume a game
-    {SDLK_PAUSE, press_toggle_pause},     // Pause: pause or resume a game
-};
-static_assert(sizeof key_bindings / sizeof key_bindings[0] == 17, "seventeen bound keys");
+static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 3,
+              "three keys of the desktop's own, seventeen with the shared ones");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -102,10 +87,6 @@ enum PadButton {
     pad_dpad_left = 13,
     pad_dpad_right = 14,
 };
-struct PadBinding {
-    int pad_button;
-    int button;
-};
 const PadBinding pad_bindings[] = {
     {pad_dpad_left, button_left},        // steer left
     {pad_left_shoulder, button_left},    // steer left, as the handheld's shoulder does
@@ -120,31 +101,12 @@ static_assert(sizeof pad_bindings / sizeof pad_bindings[0] == 7, "seven bound pa
 // The left stick's x axis steers: crossing half its range to one side is one
 // press, and it must come back inside before that side presses again.
 constexpr Uint8 left_stick_x_axis = 0;
-constexpr int stick_press_threshold = 16384;
 // A pad whose d-pad is a hat rather than buttons steers with its first hat.
 constexpr Uint8 steering_hat = 0;
 
 // Which way the stick or a hat points across: -1 left, 0 neither, 1 right.
-int stick_side = 0;
-int hat_side = 0;
-
-int button_for_key(SDLKey key) {
-    for (const KeyBinding &binding : key_bindings)
-        if (binding.key == key) return binding.button;
-    return no_button;
-}
-
-int button_for_pad(int pad_button) {
-    for (const PadBinding &binding : pad_bindings)
-        if (binding.pad_button == pad_button) return binding.button;
-    return no_button;
-}
-
-int stick_axis_side(Sint16 value) {
-    if (value < -stick_press_threshold) return -1;
-    if (value > stick_press_threshold) return 1;
-    return 0;
-}
+int stick_pointing = 0;
+int hat_pointing = 0;
 
 int hat_value_side(Uint8 value) {
     if (value & SDL_HAT_LEFT) return -1;
@@ -192,8 +154,8 @@ void explain_missing_display() {
 int steer_on_side_change(int &side, int new_side) {
     const int old_side = side;
     side = new_side;
-    if (new_side == old_side || new_side == 0) return no_button;
-    return new_side < 0 ? button_left : button_right;
+    if (new_side == old_side) return no_button;
+    return steer_toward(new_side);
 }
 
 // SDL calls this for each event it is about to queue, before it looks for
@@ -289,15 +251,15 @@ int platform_button_down(const SDL_Event &event) {
                 toggle_full_screen();
                 return no_button;
             }
-            return button_for_key(event.key.keysym.sym);
+            return button_for_key(event.key.keysym.sym, own_key_bindings);
         case SDL_JOYBUTTONDOWN:
-            return button_for_pad(event.jbutton.button);
+            return button_for_pad(event.jbutton.button, pad_bindings);
         case SDL_JOYAXISMOTION:
             if (event.jaxis.axis != left_stick_x_axis) return no_button;
-            return steer_on_side_change(stick_side, stick_axis_side(event.jaxis.value));
+            return steer_on_side_change(stick_pointing, stick_side(event.jaxis.value));
         case SDL_JOYHATMOTION:
             if (event.jhat.hat != steering_hat) return no_button;
-            return steer_on_side_change(hat_side, hat_value_side(event.jhat.value));
+            return steer_on_side_change(hat_pointing, hat_value_side(event.jhat.value));
         case SDL_ACTIVEEVENT:
             return loses_the_player(event.active) ? press_pause : no_button;
         case SDL_QUIT:

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "game/buttons.h"
+#include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,34 +13,14 @@ namespace {
 constexpr SDL_Keycode browser_equals_key = 187;
 constexpr SDL_Keycode browser_minus_key = 189;
 
-struct KeyBinding {
-    SDL_Keycode key;
-    int button;
-};
-const KeyBinding key_bindings[] = {
-    {SDLK_LEFT, button_left},  // steer left
-    {SDLK_a, button_left},
-    {SDLK_RIGHT, button_right},  // steer right
-    {SDLK_d, button_right},
-    {SDLK_RETURN, button_start},  // start a game (the keypad's Enter arrives as Return)
-    {SDLK_SPACE, button_start},
-    {SDLK_ESCAPE, button_quit},     // quit from the title, abandon a game
-    {SDLK_q, button_select},        // quit from the title
-    {SDLK_PLUS, button_volume_up},  // louder
-    {SDLK_EQUALS, button_volume_up},
-    {browser_equals_key, button_volume_up},
-    {SDLK_KP_PLUS, button_volume_up},
-    {SDLK_MINUS, button_volume_down},  // quieter
-    {browser_minus_key, button_volume_down},
-    {SDLK_KP_MINUS, button_volume_down},
-    {SDLK_g, press_toggle_ghosts},  // show or hide the unlit segments faintly
+// The page's own keys, besides those it shares with the desktop
+// (keyboard_and_pad.cpp). The keypad's Enter arrives as Return.
+const KeyBinding own_key_bindings[] = {
+    {browser_equals_key, button_volume_up},   // "=" as Chromium sends it: louder
+    {browser_minus_key, button_volume_down},  // "-" as Chromium sends it: quieter
 };
 
 // The browser's standard gamepad layout, by its button numbers.
-struct PadBinding {
-    int pad_button;
-    int button;
-};
 const PadBinding pad_bindings[] = {
     {14, button_left},           // d-pad left
     {15, button_right},          // d-pad right
@@ -61,8 +42,9 @@ constexpr int right_third_start = screen_width_pixels - left_third_end;
 
 // The pad's stick (its horizontal axis) steers once each time it is pushed
 // to a side: the events stand-in sends one event each time the stick's
-// direction changes, so every push to a side is one event. Nothing is
-// remembered here, for the same reason as with the keys below.
+// direction changes, so every push to a side is one event, at the axis's
+// full value. Nothing is remembered here, for the same reason as with the
+// keys below.
 constexpr int pad_stick_axis = 0;
 
 // Browsers repeat the key-down of a held key; the handheld's pad and SDL 1.2
@@ -81,24 +63,6 @@ EM_JS(void, drop_key_repeats, (), {
     }, true);
 });
 // clang-format on
-
-int button_for_key(SDL_Keycode key) {
-    for (const KeyBinding &binding : key_bindings)
-        if (binding.key == key) return binding.button;
-    return no_button;
-}
-
-int button_for_pad(int pad_button) {
-    for (const PadBinding &binding : pad_bindings)
-        if (binding.pad_button == pad_button) return binding.button;
-    return no_button;
-}
-
-int button_for_stick(int value) {
-    if (value < 0) return button_left;
-    if (value > 0) return button_right;
-    return no_button;
-}
 
 int button_for_tap(int x) {
     if (x < left_third_end) return button_left;
@@ -120,12 +84,12 @@ void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            return button_for_key(event.key.keysym.sym);
+            return button_for_key(event.key.keysym.sym, own_key_bindings);
         case SDL_JOYBUTTONDOWN:
-            return button_for_pad(event.jbutton.button);
+            return button_for_pad(event.jbutton.button, pad_bindings);
         case SDL_JOYAXISMOTION:
             if (event.jaxis.axis != pad_stick_axis) return no_button;
-            return button_for_stick(event.jaxis.value);
+            return steer_toward(stick_side(event.jaxis.value));
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) return no_button;
             return button_for_tap(event.button.x);

@@ -1,0 +1,41 @@
+// The keyboard and pad as the desktop and browser editions both read them:
+// the keys they answer alike, the lookup in a binding's tables, and how a
+// stick's push to one side becomes a press. Each binding adds its own keys
+// and its pad's button numbers; the handheld's pad has a binding of its own.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+struct KeyBinding {
+    SDLKey key;
+    int button;
+};
+struct PadBinding {
+    int pad_button;
+    int button;
+};
+
+// The button a key presses: the binding's own keys (own_count rows of own)
+// first, then the keys both editions share; no_button for any other key.
+int button_for_key(SDLKey key, const KeyBinding *own, std::size_t own_count);
+template <std::size_t count>
+int button_for_key(SDLKey key, const KeyBinding (&own)[count]) {
+    return button_for_key(key, own, count);
+}
+
+// The button a pad button presses by the binding's table, or no_button.
+int button_for_pad(int pad_button, const PadBinding *pads, std::size_t pad_count);
+template <std::size_t count>
+int button_for_pad(int pad_button, const PadBinding (&pads)[count]) {
+    return button_for_pad(pad_button, pads, count);
+}
+
+// Which way a stick's horizontal axis points: -1 left, 0 neither, 1 right.
+// Only past half its range does it point to a side.
+int stick_side(Sint16 axis_value);
+
+// The steering press for a side: button_left, button_right, or no_button
+// for the middle.
+int steer_toward(int side);
