@@ -191,8 +191,13 @@ TEST_F(EventLoopTest, AFullQueueLosesTicksButTheTimerKeepsItsInterval) {
 
 #ifdef LCDRIVE_PLATFORM_handheld
 TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
+    // The queue's room: 128 events on sdl12-compat, one fewer on classic SDL
+    // 1.2, whose ring buffer keeps one place free.
+    const auto room = static_cast<size_t>(fill_queue());
+    drain_queue();
+    ASSERT_GT(room, 100u);
     for (int i = 0; i < 200; ++i) tick_callback(40, nullptr);
-    EXPECT_EQ(drain_queue().size(), 128u);
+    EXPECT_EQ(drain_queue().size(), room);
 }
 #else
 TEST_F(EventLoopTest, ATickIsQueuedOnlyWhileNoneIsWaiting) {

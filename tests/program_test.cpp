@@ -13,6 +13,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -187,13 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                     " nor the Wayland display WAYLAND_DISPLAY=" NO_WAYLAND_DISPLAY " can be reached)"}),
     [](const ::testing::TestParamInfo<DisplayCase> &info) { return std::string(info.param.name); });
 
-TEST(ProgramWithoutDisplay, ADriverThatDrawsIntoMemoryIsUsedWhenNamed) {
-    const CommandResult result =
-        run_command("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " +
-                    scripted + " abandon");
+// Both drivers that only draw into memory, named: SDL 2's off-screen one (what
+// sdl12-compat falls back to) and SDL 1.2's dummy one. Classic SDL 1.2 (the
+// handheld's SDL line) has only the dummy one; sdl12-compat reports itself as
+// 1.2.50 or later.
+class ProgramWithNamedDriver : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(ProgramWithNamedDriver, ADriverThatDrawsIntoMemoryIsUsedWhenNamed) {
+    const char *driver = GetParam();
+    if (std::string(driver) == "offscreen" && SDL_Linked_Version()->patch < 50)
+        GTEST_SKIP() << "classic SDL 1.2 has no offscreen driver";
+    const CommandResult result = run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") +
+                                             driver + " SDL_AUDIODRIVER=dummy timeout 60 " + scripted + " abandon");
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("splash shows 106 segments lit\n", 0), 0u) << result.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProgramWithNamedDriver, ::testing::Values("offscreen", "dummy"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 // The command line. A video driver that cannot start makes any start-up end
 // at once, with its line on stderr, so an argument that is not answered shows
