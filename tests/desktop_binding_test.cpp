@@ -15,6 +15,7 @@
 
 #include "game/buttons.h"
 #include "platform/platform.h"
+#include "test_support.h"
 
 namespace {
 std::vector<SDL_Event> drain_queue() {
@@ -228,9 +229,7 @@ TEST_F(DesktopBindingTest, AHatSteersLikeTheDpad) {
 TEST_F(DesktopBindingTest, ClosingTheWindowAsksTheProgramToQuit) {
     platform_after_video();
     EXPECT_FALSE(platform_quit_requested());
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    push_quit();
     // The loop acts on the request itself; the event presses nothing.
     EXPECT_EQ(buttons_from_queue(), std::vector<int>{});
     EXPECT_TRUE(platform_quit_requested());

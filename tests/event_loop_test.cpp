@@ -38,18 +38,6 @@ void run_recorder(Recorder &recorder, SDL_TimerID timer, Uint32 sleep_after_butt
     run_event_loop(timer, steps);
 }
 
-void push_tick() {
-    SDL_Event event = {};
-    event.user.type = tick_event_type;
-    SDL_PushEvent(&event);
-}
-
-void push_quit() {
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
 std::vector<Uint8> drain_queue() {
     std::vector<Uint8> types;
     SDL_Event event;

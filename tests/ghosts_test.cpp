@@ -13,6 +13,7 @@
 #include "display/frame.h"
 #include "display/layout.h"
 #include "platform/platform.h"
+#include "pushed_events.h"
 #include "shell/event_loop.h"
 
 namespace {
@@ -347,10 +348,8 @@ TEST_F(GhostLayerTest, TheEventLoopTogglesThemOnGAndTheGameNeverSeesIt) {
     push_key_down(SDLK_g);
     push_key_down(SDLK_g);
     push_key_down(SDLK_g);
-    SDL_Event tick = {};
-    tick.user.type = tick_event_type;
-    SDL_PushEvent(&tick);
-    SDL_PushEvent(&tick);  // finds the loop over
+    push_tick();
+    push_tick();  // finds the loop over
     Steps steps;
     const LoopSteps loop = {&steps, steps_ended, steps_tick, steps_button, 0, true};
     run_event_loop(start_tick_timer(1000000), loop);

@@ -20,12 +20,6 @@
 #include "test_support.h"
 
 namespace {
-void push_tick() {
-    SDL_Event event = {};
-    event.user.type = tick_event_type;
-    SDL_PushEvent(&event);
-}
-
 int events_left() {
     int left = 0;
     SDL_Event event;

@@ -70,12 +70,6 @@ int lit_count() {
     return lit;
 }
 
-void push_tick() {
-    SDL_Event tick = {};
-    tick.user.type = SDL_USEREVENT;
-    SDL_PushEvent(&tick);
-}
-
 // One random input event. Quitting from the title is left out while the storm
 // lasts, so that it goes on over many games.
 void push_random_event(bool in_game) {
@@ -179,11 +173,7 @@ void on_game_frame() {
     }
     if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
-    if (scenario == "close_window" && frames_in_phase == 200) {
-        SDL_Event quit = {};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
+    if (scenario == "close_window" && frames_in_phase == 200) push_quit();
     if (scenario == "record" && frames_in_phase % 4 == 0) {
         if (random_below(3) == 0) push_button_down(random_below(2) ? button_left : button_right);
         char path[512];

@@ -6,6 +6,7 @@
 
 #include "display/segment_table.h"
 #include "lit_segments.h"
+#include "pushed_events.h"
 #include "sound/clip_player.h"
 
 // The clip most recently started since forget_clips_started(), or nullptr.
