@@ -2,9 +2,16 @@
 // launcher menu replaces the game.
 #include "platform/platform.h"
 
+// The launcher's folder on the device. Only a test build of the program names
+// another one, a launcher of the test's own (tests/CMakeLists.txt); the
+// program has no setting for it.
+#ifndef LCDRIVE_LAUNCHER_DIRECTORY
+#define LCDRIVE_LAUNCHER_DIRECTORY "/usr/gp2x"
+#endif
+
 namespace {
-const char launcher_directory[] = "/usr/gp2x";
-const char launcher_program[] = "/usr/gp2x/gp2xmenu";
+const char launcher_directory[] = LCDRIVE_LAUNCHER_DIRECTORY;
+const char launcher_program[] = LCDRIVE_LAUNCHER_DIRECTORY "/gp2xmenu";
 }  // namespace
 
 // The launcher starts the game with no arguments, and any given are ignored.

@@ -2,6 +2,7 @@
 // frames or the loops, and the launcher really replaces the process.
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -18,5 +19,8 @@ void platform_shutdown_step(ShutdownStep) {}
 
 void platform_replace_process(const char *directory, const char *program) {
     [[maybe_unused]] const int directory_changed = chdir(directory);
+    // What is still in standard output's buffer (the start-up's "ERROR:"
+    // lines, on a pipe or in a file) would go with the process.
+    std::fflush(stdout);
     execl(program, program, static_cast<char *>(nullptr));
 }
