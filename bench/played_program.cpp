@@ -22,6 +22,7 @@
 #include "game/buttons.h"
 #include "game/score.h"
 #include "lit_segments.h"
+#include "pushed_events.h"
 #include "platform/scripted.h"
 #include "shell/program.h"
 
@@ -48,28 +49,8 @@ Uint32 game_time_ms = 0;
 // A press and its release, as this build's platform binding receives them:
 // the pad's own numbers on the handheld, the bound keys on the desktop.
 void push_press(int button) {
-    for (const bool down : {true, false}) {
-        SDL_Event event = {};
-#ifdef LCDRIVE_PLATFORM_handheld
-        event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.button = static_cast<Uint8>(button);
-        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-#else
-        SDLKey key = SDLK_UNKNOWN;
-        switch (button) {
-        case button_left: key = SDLK_LEFT; break;
-        case button_right: key = SDLK_RIGHT; break;
-        case button_start: key = SDLK_RETURN; break;
-        case button_select: key = SDLK_q; break;
-        case button_quit: key = SDLK_ESCAPE; break;
-        default: return;
-        }
-        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-#endif
-        SDL_PushEvent(&event);
-    }
+    if (!push_button(button, true)) return;
+    push_button(button, false);
     ++presses;
 }
 

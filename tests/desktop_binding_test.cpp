@@ -36,23 +36,6 @@ std::vector<int> buttons_from_queue() {
     return buttons;
 }
 
-void push_key(SDLKey key, bool down) {
-    SDL_Event event = {};
-    event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-void push_pad_button(int pad_button, bool down) {
-    SDL_Event event = {};
-    event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(pad_button);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
 void push_axis(Uint8 axis, Sint16 value) {
     SDL_Event event = {};
     event.jaxis.type = SDL_JOYAXISMOTION;
@@ -264,27 +247,18 @@ TEST_F(DesktopBindingTest, LosingTheKeyboardFocusOrBeingMinimisedPausesAndNothin
     }
 }
 
-void push_key_with(SDLKey key, SDLMod mod) {
-    SDL_Event event = {};
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-}
-
 TEST_F(DesktopBindingTest, F11AndAltEnterToggleFullScreenAndPressNothing) {
     SDL_Surface *screen = SDL_GetVideoSurface();
     ASSERT_NE(screen, nullptr);
     const bool windowed = (screen->flags & SDL_FULLSCREEN) == 0;
-    push_key_with(SDLK_F11, KMOD_NONE);
-    push_key_with(SDLK_RETURN, KMOD_LALT);
-    push_key_with(SDLK_KP_ENTER, KMOD_RALT);
+    push_key(SDLK_F11, true, KMOD_NONE);
+    push_key(SDLK_RETURN, true, KMOD_LALT);
+    push_key(SDLK_KP_ENTER, true, KMOD_RALT);
     EXPECT_EQ(buttons_from_queue(), std::vector<int>{});
     // Three toggles: full screen, if this video driver has one, then back and
     // there again. Enter with no Alt starts a game as ever.
-    push_key_with(SDLK_F11, KMOD_NONE);
-    push_key_with(SDLK_RETURN, KMOD_LSHIFT);
+    push_key(SDLK_F11, true, KMOD_NONE);
+    push_key(SDLK_RETURN, true, KMOD_LSHIFT);
     EXPECT_EQ(buttons_from_queue(), std::vector<int>{button_start});
     EXPECT_EQ((screen->flags & SDL_FULLSCREEN) == 0, windowed);
 }

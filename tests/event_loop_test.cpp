@@ -295,14 +295,6 @@ TEST_F(EventLoopTest, AQuitSignalIsKeptWhenTheQueueIsFullAndEndsTheLoopAtItsNext
 #endif
 
 #ifdef LCDRIVE_PLATFORM_desktop
-void push_key_down(SDLKey key) {
-    SDL_Event event = {};
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
 void push_focus(bool gained) {
     SDL_Event event = {};
     event.active.type = SDL_ACTIVEEVENT;

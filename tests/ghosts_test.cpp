@@ -332,15 +332,6 @@ bool steps_ended(void *data) { return static_cast<Steps *>(data)->ticks >= 1; }
 void steps_tick(void *data) { ++static_cast<Steps *>(data)->ticks; }
 void steps_button(void *data, int button) { static_cast<Steps *>(data)->buttons.push_back(button); }
 
-void push_key_down(SDLKey key) {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
 TEST_F(GhostLayerTest, TheEventLoopTogglesThemOnGAndTheGameNeverSeesIt) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

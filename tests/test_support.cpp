@@ -66,38 +66,8 @@ const Clip *last_clip_started() {
     return nullptr;
 }
 
-namespace {
-void push_button(int button, bool down) {
-    SDL_Event event = {};
-#ifdef LCDRIVE_PLATFORM_handheld
-    event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-#else
-    struct ButtonKey {
-        int button;
-        SDLKey key;
-    };
-    static const ButtonKey keys[] = {
-        {button_left, SDLK_LEFT},         {button_right, SDLK_RIGHT},          {button_start, SDLK_RETURN},
-        {button_select, SDLK_q},          {button_quit, SDLK_ESCAPE},          {button_volume_up, SDLK_KP_PLUS},
-        {button_volume_down, SDLK_MINUS},
-    };
-    SDLKey key = SDLK_UNKNOWN;
-    for (const ButtonKey &entry : keys)
-        if (entry.button == button) key = entry.key;
-    ASSERT_NE(key, SDLK_UNKNOWN) << "no key stands for button " << button;
-    event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-#endif
-    SDL_PushEvent(&event);
-}
-}  // namespace
-
-void push_button_down(int button) { push_button(button, true); }
-void push_button_up(int button) { push_button(button, false); }
+void push_button_down(int button) { ASSERT_TRUE(push_button(button, true)) << "no key stands for button " << button; }
+void push_button_up(int button) { ASSERT_TRUE(push_button(button, false)) << "no key stands for button " << button; }
 
 CommandResult run_command(const std::string &command_line) {
     char err_path[] = "/tmp/lcdrive-test-stderr-XXXXXX";
