@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "samples.h"
 #include "sound/clip_player.h"
 #include "sound/clips.h"
 #include "test_support.h"
@@ -52,21 +53,15 @@ bool audio_subsystem_refuses_to_start() {
     return refused;
 }
 
-std::vector<int16_t> read_samples(const std::string &path) {
-    std::vector<int16_t> samples;
+std::vector<int> read_samples(const std::string &path) {
+    std::vector<uint8_t> bytes;
     std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return samples;
-    uint8_t pair[2];
-    while (std::fread(pair, 1, sizeof pair, file) == sizeof pair) {
-        samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(pair[0] | pair[1] << 8)));
-    }
+    if (file == nullptr) return {};
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
     std::fclose(file);
-    return samples;
-}
-
-int tone_sample(size_t n) {
-    return static_cast<int16_t>(
-        static_cast<uint16_t>(tone_clip.data[2 * n] | tone_clip.data[2 * n + 1] << 8));
+    return samples_of(bytes.data(), bytes.size());
 }
 
 // Waits, sleeping, until the audio thread has paused the device at the end of
@@ -126,7 +121,7 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
 
     // Silence may come before and after the tone.
     const DiskFile format = disk_file_of_this_sdl();
-    const std::vector<int16_t> captured = read_samples(capture_path_);
+    const std::vector<int> captured = read_samples(capture_path_);
     ASSERT_EQ(captured.size() % format.channels, 0u);
     std::vector<int> first_channel;
     for (size_t i = 0; i < captured.size(); i += format.channels) {
@@ -140,7 +135,7 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
     while (start < first_channel.size() && first_channel[start] == 0) ++start;
     ASSERT_GE(first_channel.size(), start + tone_samples_played) << "the tone did not reach the device whole";
     for (size_t n = 0; n < tone_samples_played; ++n) {
-        ASSERT_NEAR(first_channel[start + n], tone_sample(n), format.conversion_steps) << "tone sample " << n;
+        ASSERT_NEAR(first_channel[start + n], sample_at(tone_clip.data, n), format.conversion_steps) << "tone sample " << n;
     }
     for (size_t i = start + tone_samples_played; i < first_channel.size(); ++i) {
         ASSERT_EQ(first_channel[i], 0) << "sound after the tone ended, frame " << i;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "samples.h"
 #include "sound/clips.h"
 #include "test_support.h"
 
@@ -55,10 +56,6 @@ Bytes clip_bytes(const uint8_t *start, uint32_t offset, uint32_t length) {
 
 bool is_silent(const Bytes &buffer) {
     return std::all_of(buffer.begin(), buffer.end(), [](uint8_t byte) { return byte == 0; });
-}
-
-int sample_at(const Bytes &buffer, size_t index) {
-    return static_cast<int16_t>(static_cast<uint16_t>(buffer[2 * index] | buffer[2 * index + 1] << 8));
 }
 
 // A copy of some clip bytes that ends right where an inaccessible page
@@ -248,8 +245,8 @@ TEST_F(ClipPlayerTest, EachQuieterStepHalvesTheTone) {
         int lowest = 0;
         for (const Bytes &buffer : mix_until_over(handheld_buffer_bytes)) {
             for (size_t i = 0; i < buffer.size() / 2; ++i) {
-                highest = std::max(highest, sample_at(buffer, i));
-                lowest = std::min(lowest, sample_at(buffer, i));
+                highest = std::max(highest, sample_at(buffer.data(), i));
+                lowest = std::min(lowest, sample_at(buffer.data(), i));
             }
         }
         EXPECT_EQ(highest, step.highest);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "samples.h"
+
 namespace {
 
 constexpr int highest_sample = 32767;
@@ -16,14 +18,7 @@ constexpr int lowest_sample = -32768;
 constexpr double full_scale = 32768.0;
 constexpr double two_pi = 6.283185307179586476925286766559;
 
-std::vector<int> samples_of(const Clip &clip) {
-    std::vector<int> samples;
-    for (uint32_t i = 0; i + 1 < clip.length; i += 2) {
-        const auto bits = static_cast<uint16_t>(clip.data[i] | clip.data[i + 1] << 8);
-        samples.push_back(static_cast<int16_t>(bits));
-    }
-    return samples;
-}
+std::vector<int> samples_of(const Clip &clip) { return ::samples_of(clip.data, clip.length); }
 
 int count_of(const std::vector<int> &samples, int value) {
     return static_cast<int>(std::count(samples.begin(), samples.end(), value));

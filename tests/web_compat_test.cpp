@@ -11,6 +11,7 @@
 #include "platform/web_sdl/pixels_565.h"
 #include "platform/web_sdl/timer_schedule.h"
 #include "platform/web_sdl/xpm_reader.h"
+#include "samples.h"
 
 namespace {
 
@@ -255,8 +256,7 @@ TEST(AudioMixing, ScalesAddsAndClips) {
         const std::uint8_t clip[2] = {static_cast<std::uint8_t>(c.sample & 0xFF),
                                       static_cast<std::uint8_t>((c.sample >> 8) & 0xFF)};
         mix_s16le_samples(buffer, clip, 2, c.volume);
-        const int mixed = static_cast<std::int16_t>(static_cast<std::uint16_t>(buffer[0] | (buffer[1] << 8)));
-        EXPECT_EQ(mixed, c.expected) << c.what;
+        EXPECT_EQ(sample_at(buffer, 0), c.expected) << c.what;
     }
 }
 
