@@ -18,13 +18,6 @@
 #include "test_support.h"
 
 namespace {
-std::set<int> lit_rows(Segment *const track[row_count]) {
-    std::set<int> rows;
-    for (int row = 0; row < row_count; ++row)
-        if (track[row]->lit) rows.insert(row);
-    return rows;
-}
-
 class GameTest : public ::testing::Test {
    protected:
     void SetUp() override {

@@ -21,13 +21,6 @@ constexpr int pump_threshold = 67108863;
 constexpr int cash_threshold = 71582788;
 constexpr int car_threshold = 536870911;
 
-std::set<int> lit_rows(Segment *const track[row_count]) {
-    std::set<int> rows;
-    for (int row = 0; row < row_count; ++row)
-        if (track[row]->lit) rows.insert(row);
-    return rows;
-}
-
 void light_rows(Segment *const track[row_count], const std::set<int> &rows) {
     for (int row = 0; row < row_count; ++row) track[row]->lit = rows.count(row) ? 1 : 0;
 }

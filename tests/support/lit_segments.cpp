@@ -23,6 +23,13 @@ void place_car(int slot) {
     player_slots[slot]->lit = 1;
 }
 
+std::set<int> lit_rows(Segment *const track[row_count]) {
+    std::set<int> rows;
+    for (int row = 0; row < row_count; ++row)
+        if (track[row]->lit) rows.insert(row);
+    return rows;
+}
+
 std::string lit_pattern() {
     std::string pattern;
     for (const Segment &segment : SegmentTable) pattern += segment.lit ? '1' : '0';

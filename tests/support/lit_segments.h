@@ -3,8 +3,10 @@
 // benchmark player.
 #pragma once
 
+#include <set>
 #include <string>
 
+#include "display/segment_groups.h"
 #include "display/segment_table.h"
 
 // The segment groups linked and every segment unlit, with no pictures: what
@@ -16,6 +18,9 @@ void reset_segments_for_rules();
 int lit_slot();
 // Puts the car at one place, and nowhere else.
 void place_car(int slot);
+
+// The lit rows (0 farthest, row_count - 1 nearest) of a track or an edge.
+std::set<int> lit_rows(Segment *const track[row_count]);
 
 // The lit flags of the whole table as a string of '0' and '1', for messages.
 std::string lit_pattern();
