@@ -166,7 +166,7 @@ TEST_P(ProgramWithoutDisplay, TheDesktopRefusesToRunUnseenAndSaysWhy) {
     ASSERT_NE(access("/tmp/.X11-unix/X9731", F_OK), 0) << "an X server is there after all";
     const DisplayCase &display = GetParam();
     const CommandResult result = run_command(std::string("env -u SDL_VIDEODRIVER ") + display.environment +
-                                             " SDL_AUDIODRIVER=dummy timeout 20 " + program);
+                                             " SDL_AUDIODRIVER=dummy timeout -k 5 20 " + program);
     EXPECT_EQ(result.exit_status, 1);
     const std::string line = std::string("ERROR: Could not initialize game window: ") + display.reason + "\n";
     EXPECT_NE(result.err.find(line), std::string::npos) << "no line\n" << line << "in\n" << result.err;
@@ -198,8 +198,14 @@ TEST_P(ProgramWithNamedDriver, ADriverThatDrawsIntoMemoryIsUsedWhenNamed) {
     const char *driver = GetParam();
     if (std::string(driver) == "offscreen" && SDL_Linked_Version()->patch < 50)
         GTEST_SKIP() << "classic SDL 1.2 has no offscreen driver";
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL 2's off-screen driver starts Mesa's llvmpipe, whose JIT registers
+    // its unwind tables while AddressSanitizer's full-stack unwinder holds
+    // the same lock: the program deadlocks before its first frame.
+    if (std::string(driver) == "offscreen") GTEST_SKIP() << "llvmpipe deadlocks AddressSanitizer's unwinder";
+#endif
     const CommandResult result = run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") +
-                                             driver + " SDL_AUDIODRIVER=dummy timeout 60 " + scripted + " abandon");
+                                             driver + " SDL_AUDIODRIVER=dummy timeout -k 5 60 " + scripted + " abandon");
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("splash shows 106 segments lit\n", 0), 0u) << result.out;
 }
