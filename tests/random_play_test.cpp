@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "display/segment_groups.h"
 #include "game/buttons.h"
 #include "game/game.h"
 #include "game/score.h"
+#include "screen_rules.h"
 #include "test_support.h"
 
 namespace {
@@ -82,27 +84,12 @@ int careful_button(const GameContext &game, PlayStyle style) {
 
 // Every rule that must hold whenever the player can see the screen.
 void check_invariants(const GameContext &game, const std::string &where) {
-    int slots_lit = 0;
-    for (Segment *slot : player_slots) slots_lit += slot->lit ? 1 : 0;
-    ASSERT_EQ(slots_lit, 1) << where;
-    for (int row = 0; row < row_count; ++row) {
-        int cars = 0;
-        for (int lane = 0; lane < lane_count; ++lane) cars += traffic_grid[lane][row]->lit ? 1 : 0;
-        ASSERT_LE(cars, 2) << where << ", traffic row " << row;
-    }
-    for (Segment *const *track : {pump_track, cash_track}) {
-        int on_the_way = 0;
-        for (int row = 0; row < nearest_row; ++row) on_the_way += track[row]->lit ? 1 : 0;
-        ASSERT_LE(on_the_way, 1) << where << (track == pump_track ? ", pumps" : ", cash signs");
-    }
+    ASSERT_EQ(broken_screen_rules(), std::vector<std::string>{}) << where;
     ASSERT_GE(game.fuel, 0) << where;
     ASSERT_LE(game.fuel, 5) << where;
     for (int bar = 0; bar < fuel_bar_count; ++bar)
         ASSERT_EQ(fuel_bars[bar]->lit != 0, bar < game.fuel) << where << ", fuel bar " << bar;
     ASSERT_TRUE(fuel_icon->lit) << where;
-    // Spare cars go from the right: the lit ones are always the leftmost.
-    for (int spare = 1; spare < spare_car_count; ++spare)
-        ASSERT_TRUE(!spare_cars[spare].lit || spare_cars[spare - 1].lit) << where;
 }
 
 TEST(RandomPlay, TheRulesHoldAtEveryTickOfManyGames) {

@@ -33,6 +33,7 @@
 #include "game/buttons.h"
 #include "game/score.h"
 #include "platform/scripted.h"
+#include "screen_rules.h"
 #include "shell/program.h"
 #include "test_support.h"
 
@@ -114,32 +115,18 @@ void push_storm(bool in_game) {
     for (int burst = random_below(4); burst > 0 && storm_events_left > 0; --burst) push_random_event(in_game);
 }
 
-void check(bool holds, const char *rule) {
+void check(bool holds, const std::string &rule) {
     if (holds) return;
     if (invariant_failures++ < 10)
         note("broken at game %d frame %d (game seed %u): %s", games_played, frames_in_phase, scripted_game_seed(),
-             rule);
+             rule.c_str());
 }
 
 // What must hold in every frame of a game, whatever the buttons did.
 void check_invariants() {
-    int car_places = 0;
-    for (const Segment *slot : player_slots) car_places += slot->lit != 0;
-    check(car_places == 1, "exactly one place of the car is lit");
-    for (int row = 0; row < row_count; ++row) {
-        int cars = 0;
-        for (int lane = 0; lane < lane_count; ++lane) cars += traffic_grid[lane][row]->lit != 0;
-        check(cars <= 2, "no row holds three cars");
-    }
-    for (Segment *const *track : {pump_track, cash_track}) {
-        int travelling = 0;
-        for (int row = 0; row < nearest_row; ++row) travelling += track[row]->lit != 0;
-        check(travelling <= 1, "at most one item travels on a track");
-    }
+    for (const std::string &rule : broken_screen_rules()) check(false, rule);
     check(score >= score_at_last_frame, "the score never falls");
     score_at_last_frame = score;
-    check(!spare_cars[1].lit || spare_cars[0].lit, "spare cars go from the right");
-    check(!spare_cars[2].lit || spare_cars[1].lit, "spare cars go from the right");
 }
 
 void on_attract_frame() {
