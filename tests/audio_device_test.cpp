@@ -180,4 +180,33 @@ TEST_F(AudioDeviceTest, DeviceThatCannotOpenFailsWithTheOpenLine) {
     EXPECT_EQ(printed, "ERROR: Unable to open audio device.\n");
 }
 
+TEST_F(AudioDeviceTest, WithoutADeviceClipsStartAndAreNeverHeard) {
+    capture_path_ = ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
+    start_sdl_with_audio_driver("disk");
+    ::testing::internal::CaptureStdout();
+    const AudioOpening opening = open_audio_quietly();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the quiet opening wrote a line";
+    EXPECT_EQ(opening, AudioOpening::device_refused);
+    EXPECT_STRNE(SDL_GetError(), "") << "no reason for the refusal";
+    EXPECT_FALSE(audio_device_open());
+    // The rules start and cut off clips as ever; no device plays them.
+    play_clip(tone_clip);
+    EXPECT_EQ(last_clip_started(), &tone_clip);
+    play_clip(tick_clip);
+    EXPECT_EQ(last_clip_started(), &tick_clip);
+    EXPECT_EQ(clip_player.clip_position, 0u);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+    close_audio();
+    EXPECT_FALSE(audio_device_open());
+}
+
+TEST_F(AudioDeviceTest, TheDeviceIsOpenFromItsOpeningToItsClosing) {
+    start_sdl_with_audio_driver("disk");
+    EXPECT_FALSE(audio_device_open());
+    ASSERT_EQ(open_audio_quietly(), AudioOpening::opened) << SDL_GetError();
+    EXPECT_TRUE(audio_device_open());
+    close_audio();
+    EXPECT_FALSE(audio_device_open());
+}
+
 }  // namespace

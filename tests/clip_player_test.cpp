@@ -95,8 +95,8 @@ class GuardedClip {
 
 class ClipPlayerTest : public ::testing::Test {
    protected:
-    // No device is open: play_clip's pause calls do nothing, and the test is
-    // the audio thread.
+    // No device is open: play_clip only sets the player's state, and the
+    // test is the audio thread.
     void SetUp() override { reset_player(); }
     void TearDown() override { reset_player(); }
 

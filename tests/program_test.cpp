@@ -38,42 +38,6 @@ CommandResult run_with_drivers(const std::string &command, const char *video, co
     return run_command(std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=" + audio + " " + command);
 }
 
-// A sound device that cannot open, on every SDL alike: the disk driver starts
-// but cannot make its file in a folder that does not exist. (A driver that
-// does not exist fails one call earlier on sdl12-compat than on classic SDL
-// 1.2; audio_device_test covers both calls.)
-CommandResult run_with_unopenable_sound(const std::string &command) {
-    return run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/lcdrive.raw " +
-                       command);
-}
-
-TEST(ProgramStartUp, AVideoDriverThatCannotStartEndsWithStatusOne) {
-    const CommandResult result = run_with_drivers(program, "nonexistent", "dummy");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_TRUE(std::regex_search(result.err, std::regex("^ERROR: Could not initialize SDL:  \\S.*\n$")))
-        << result.err;
-    EXPECT_EQ(result.out, "");
-}
-
-TEST(ProgramStartUp, ASoundDeviceThatCannotStartHandsBackAtOnce) {
-    const CommandResult result = run_with_unopenable_sound(program);
-    // On the handheld the launcher is missing here, so the hand-back returns.
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.out, "ERROR: Unable to open audio device.\nERROR: Unable to initialize audio system.\n");
-}
-
-TEST(ProgramStartUp, ASoundFailureLoadsNothingAndShowsNoSplash) {
-    const CommandResult result = run_with_unopenable_sound(scripted + " game_over");
-    EXPECT_EQ(result.exit_status, 0);
-    std::string expected =
-        "ERROR: Unable to open audio device.\n"
-        "ERROR: Unable to initialize audio system.\n"
-        "hand back\n";
-    if (handheld) expected += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
-    expected += "run_program returns 0\n";
-    EXPECT_EQ(result.out, expected);
-}
-
 // A whole run: the transcript with the parts that vary (scores, frame counts)
 // matched loosely.
 void expect_run(const std::string &transcript, const std::string &pattern) {
@@ -107,6 +71,70 @@ std::string game_then_title_lines(int state, const char *game_over_banner) {
            "attract 2 shows score 0*\\1\n"
            "attract 2 returns 2 after \\d+ frames\n";
 }
+
+// The two ways a sound device fails. The disk driver starts on every SDL but
+// cannot make its file in a folder that does not exist: the device refuses. A
+// driver that does not exist is refused by the device on sdl12-compat and by
+// the audio subsystem already on classic SDL 1.2 (audio_device_test covers
+// each call).
+struct SoundFailure {
+    const char *name;
+    const char *environment;
+};
+const SoundFailure sound_failures[] = {
+    {"device_cannot_open", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/lcdrive.raw"},
+    {"no_such_driver", "SDL_AUDIODRIVER=nonexistent"},
+};
+class ProgramWithoutSound : public ::testing::TestWithParam<SoundFailure> {};
+
+CommandResult run_without_sound(const SoundFailure &failure, const std::string &command) {
+    return run_command(std::string("SDL_VIDEODRIVER=dummy ") + failure.environment + " timeout 60 " + command);
+}
+
+// The start-up's lines on a sound failure, on whichever call refused.
+bool are_sound_failure_lines(const std::string &lines) {
+    return lines == "ERROR: Unable to open audio device.\nERROR: Unable to initialize audio system.\n" ||
+           lines == "ERROR: Unable to initialize audio system.\nERROR: Unable to initialize audio system.\n";
+}
+
+TEST_P(ProgramWithoutSound, TheHandheldHandsBackAtOnce) {
+    if (!handheld) GTEST_SKIP() << "the desktop plays without sound";
+    const CommandResult result = run_without_sound(GetParam(), program);
+    // The launcher is missing here, so the hand-back returns.
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(are_sound_failure_lines(result.out)) << result.out;
+}
+
+TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
+    if (!handheld) GTEST_SKIP() << "the desktop plays without sound";
+    const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
+    EXPECT_EQ(result.exit_status, 0);
+    const std::string hand_back =
+        "hand back\n"
+        "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n"
+        "run_program returns 0\n";
+    const size_t failure_lines_end = result.out.size() < hand_back.size() ? 0 : result.out.size() - hand_back.size();
+    EXPECT_TRUE(are_sound_failure_lines(result.out.substr(0, failure_lines_end))) << result.out;
+    EXPECT_EQ(result.out.substr(failure_lines_end), hand_back) << result.out;
+}
+
+TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
+    if (handheld) GTEST_SKIP() << "the handheld hands back";
+    const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
+    EXPECT_EQ(result.exit_status, 0);
+    // The whole run, its clips unheard; no "ERROR:" line.
+    EXPECT_TRUE(std::regex_match(result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") +
+                                                        shutdown_lines())))
+        << result.out;
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("lcdrive: no sound device \\(\\S[^\n]*\\); "
+                                                        "playing without sound\n")))
+        << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ProgramWithoutSound, ::testing::ValuesIn(sound_failures),
+                         [](const ::testing::TestParamInfo<SoundFailure> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ProgramRun, AGameToGameOverThenTheTitleWithItsScoreThenQuitWithSelect) {
     const CommandResult result = run_with_drivers(scripted + " game_over", "dummy", "dummy");

@@ -244,6 +244,10 @@ void platform_after_video() {
     SDL_SetEventFilter(note_quit);
 }
 
+// There is no launcher to go back to, and a game ended at once by a missing
+// sound card would be a failure that looks like a quit.
+bool platform_plays_without_sound() { return true; }
+
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN:

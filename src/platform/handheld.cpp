@@ -24,6 +24,9 @@ bool platform_before_video_mode() { return true; }
 
 void platform_after_video() {}
 
+// Without its sound the game goes back to the launcher, which can say why.
+bool platform_plays_without_sound() { return false; }
+
 int platform_button_down(const SDL_Event &event) {
     // The pad's numbers are the game's numbers. Everything else, the quit
     // event that a signal queues included, is ignored.

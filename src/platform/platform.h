@@ -34,6 +34,11 @@ void platform_before_video();
 bool platform_before_video_mode();
 // After the video mode is set: window title and the like.
 void platform_after_video();
+// Once at start-up, when the sound device cannot be opened. True when the
+// game then plays on without sound (every clip is simply not heard), which
+// the shell says once on standard error; false when the start-up writes its
+// "ERROR:" lines and hands back at once, before loading anything.
+bool platform_plays_without_sound();
 // The handheld button number (0 to 18) that this event presses, or
 // no_button. Called by the event loop for every event that is not a tick.
 int platform_button_down(const SDL_Event &event);

@@ -81,6 +81,9 @@ bool platform_before_video_mode() { return true; }
 
 void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
 
+// As on the handheld: a page whose sound cannot start ends, and says so.
+bool platform_plays_without_sound() { return false; }
+
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN:

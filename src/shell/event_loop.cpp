@@ -7,6 +7,7 @@
 #include "display/ghosts.h"
 #include "game/buttons.h"
 #include "platform/platform.h"
+#include "sound/clip_player.h"
 
 namespace {
 // Set on the timer thread when a tick is queued, cleared on the main thread
@@ -16,6 +17,7 @@ std::atomic<bool> tick_waiting{false};
 // The sound while a game is paused: the device is held where it is, and a
 // clip that was playing goes on from the same sample on resuming.
 bool hold_sound() {
+    if (!audio_device_open()) return false;
     // Under the lock the mix callback is not running, so it cannot end its
     // clip (and pause the device itself) between the look and the pause.
     SDL_LockAudio();

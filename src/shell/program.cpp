@@ -18,18 +18,31 @@
 
 namespace {
 constexpr Uint32 splash_duration_ms = 2000;
+
+// The sound device, after the screen. True when the program goes on, with
+// the device open and paused or, where the binding plays without sound,
+// without it; false after the start-up's two "ERROR:" lines.
+bool start_sound() {
+    if (!platform_plays_without_sound()) {
+        if (open_audio()) return true;
+        std::puts("ERROR: Unable to initialize audio system.");
+        return false;
+    }
+    if (open_audio_quietly() != AudioOpening::opened)
+        std::fprintf(stderr, "lcdrive: no sound device (%s); playing without sound\n", SDL_GetError());
+    return true;
 }
+}  // namespace
 
 int run_program() {
     SDL_Surface *screen = start_video();
-    if (!open_audio()) {
+    if (!start_sound()) {
         // Nothing is loaded yet and no device is open: straight to the launcher.
-        std::puts("ERROR: Unable to initialize audio system.");
         platform_shutdown_step(ShutdownStep::handing_back);
         platform_hand_back();
         return 0;
     }
-    SDL_PauseAudio(1);
+    if (audio_device_open()) SDL_PauseAudio(1);
     load_scene();
     if (platform_can_toggle_ghosts()) make_ghost_layer();
     show_splash(screen, splash_duration_ms);

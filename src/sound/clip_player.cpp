@@ -13,13 +13,13 @@ constexpr int sample_rate_hz = 44100;
 constexpr Uint16 buffer_samples = 128;
 constexpr int loudest_divisor = 1;
 constexpr int quietest_divisor = 128;
+
+// Main thread only: set while SDL's device is open and its audio thread runs.
+bool device_open = false;
 }  // namespace
 
-bool open_audio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::puts("ERROR: Unable to initialize audio system.");
-        return false;
-    }
+AudioOpening open_audio_quietly() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return AudioOpening::subsystem_refused;
     SDL_AudioSpec wanted = {};
     wanted.freq = sample_rate_hz;
     wanted.format = AUDIO_S16LSB;
@@ -29,19 +29,44 @@ bool open_audio() {
     wanted.userdata = nullptr;
     // The reply is not looked at: the mixing counts on exactly this format.
     SDL_AudioSpec obtained;
-    if (SDL_OpenAudio(&wanted, &obtained) < 0) {
-        std::puts("ERROR: Unable to open audio device.");
-        return false;
-    }
-    return true;
+    if (SDL_OpenAudio(&wanted, &obtained) < 0) return AudioOpening::device_refused;
+    device_open = true;
+    return AudioOpening::opened;
 }
 
+bool open_audio() {
+    switch (open_audio_quietly()) {
+        case AudioOpening::opened:
+            return true;
+        case AudioOpening::subsystem_refused:
+            std::puts("ERROR: Unable to initialize audio system.");
+            return false;
+        case AudioOpening::device_refused:
+            std::puts("ERROR: Unable to open audio device.");
+            return false;
+    }
+    return false;
+}
+
+bool audio_device_open() { return device_open; }
+
 void close_audio() {
+    if (!device_open) return;
     SDL_PauseAudio(1);
     SDL_CloseAudio();
+    device_open = false;
 }
 
 void play_clip(const uint8_t *start, uint32_t length) {
+    if (!device_open) {
+        // No audio thread reads the state, so no lock is needed, and there
+        // is no device to pause or unpause.
+        if (start == nullptr || length == 0) return;
+        clip_player.clip_length = length;
+        clip_player.clip_data = start;
+        clip_player.clip_position = 0;
+        return;
+    }
     SDL_PauseAudio(1);
     if (start == nullptr || length == 0) return;
     // The lock also waits for a running mix_callback to return, so the audio

@@ -21,12 +21,28 @@ struct ClipPlayer {
 
 extern ClipPlayer clip_player;
 
-// Main thread, once at start-up: true when the sound device is open (paused).
+// How opening the sound device went.
+enum class AudioOpening {
+    opened,             // the device is open, paused
+    subsystem_refused,  // SDL's audio subsystem would not start
+    device_refused,     // the subsystem started, the device would not open
+};
+
+// Main thread, once at start-up: opens the sound device, paused, and writes
+// nothing. On a refusal SDL_GetError says why, and the player goes on without
+// a device: clips are started and cut off as ever, and never heard.
+AudioOpening open_audio_quietly();
+// The same, for a start-up that hands back on a failure: true when the device
+// is open, false after the failed step's "ERROR:" line on standard output.
 bool open_audio();
-// Main thread, at shutdown: pauses, then closes the device.
+// Main thread: whether the sound device is open. Nothing may take SDL's audio
+// lock or pause the device while it is not.
+bool audio_device_open();
+// Main thread, at shutdown: pauses, then closes the device, if it is open.
 void close_audio();
 // Main thread: cuts off the playing clip and starts this one from its start.
-// A null start or a length of 0 only silences.
+// A null start or a length of 0 only silences. Without a device only the
+// player's state changes.
 void play_clip(const uint8_t *start, uint32_t length);
 inline void play_clip(const Clip &clip) { play_clip(clip.data, clip.length); }
 // Main thread: one volume step louder or quieter, stopping at the ends.
