@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program's start-up in a real X window (Xvfb), where the machine
-# lacks something: no sound device.
+# lacks something: no sound device, or a standard descriptor closed.
 #   desktop: with no sound device the splash and the title show and Q quits
 #     with status 0, after one line on stderr saying that the game plays
-#     without sound.
-#   handheld: the headless tests cover it.
+#     without sound. With stdout or stderr closed (and no sound device) the
+#     window shows and SIGTERM ends the program with status 0.
+#   handheld: with no sound device and stdout or stderr closed, the program
+#     hands back at once and, the launcher being missing, ends with status 0.
 # Every wait has a deadline, so a program that hangs fails the test.
 #
 # Usage: xvfb_start_up.sh PROGRAM desktop|handheld
@@ -93,7 +95,18 @@ wait_for_exit() {
   done
 }
 
-[ "$platform" = handheld ] && { echo "passed"; exit 0; }
+# --- The handheld: the sound failure hands back at once, whichever
+# descriptor is closed.
+if [ "$platform" = handheld ]; then
+  for closed in "stdout closed" "stderr closed"; do
+    start_program "$closed"
+    wait_for_exit 20
+    echo "with no sound device and $closed the program ends with: $exit_status"
+    [ "$exit_status" = 0 ] || fail "with $closed the program ended with '$exit_status', not 0"
+  done
+  echo "passed"
+  exit 0
+fi
 
 # --- The desktop.
 # Where things are on the 320x240 screen (src/display/layout.cpp), drawn 3
@@ -167,5 +180,14 @@ echo "after Q the program ends with: $exit_status"
 said=$(grep -c '^lcdrive: no sound device (.\+); playing without sound$' "$work/program.log")
 [ "$said" = 1 ] || fail "the program said $said times that it plays without sound, not once"
 grep -q '^ERROR:' "$work/program.log" && fail "an ERROR: line, although the game played"
+
+for closed in "stdout closed" "stderr closed"; do
+  start_program "$closed"
+  wait_for_window "$closed"
+  kill -TERM "$program_pid"
+  wait_for_exit 10
+  echo "with no sound device and $closed, after SIGTERM the program ends with: $exit_status"
+  [ "$exit_status" = 0 ] || fail "with $closed, after SIGTERM the program ended with '$exit_status', not 0"
+done
 
 echo "passed"
