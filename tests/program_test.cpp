@@ -62,12 +62,15 @@ const std::string first_game_lines =
     "attract 1 returns 1 after \\d+ frames\n"
     "game starts with 46 segments lit, score 00000\n";
 
+// After the line of a game's end: how many frames it showed, and a digest of
+// their lit segments.
+const std::string game_frames_line = "game 1 showed \\d+ frames, digest [0-9a-f]{16}\n";
+
 // A game that ended in `state`, then the title showing its score until the
 // script quits.
 std::string game_then_title_lines(int state, const char *game_over_banner) {
     return "game 1 ends in state " + std::to_string(state) + " with score (\\d+), GAME OVER " +
-           game_over_banner +
-           "\n"
+           game_over_banner + "\n" + game_frames_line +
            "attract 2 shows score 0*\\1\n"
            "attract 2 returns 2 after \\d+ frames\n";
 }
@@ -148,19 +151,68 @@ TEST(ProgramRun, AGameAbandonedWithFifteenThenQuitWithFifteen) {
     expect_run(result.out, first_game_lines + game_then_title_lines(6, "unlit") + shutdown_lines());
 }
 
-TEST(ProgramRun, ClosingTheWindowDuringAGame) {
-    const CommandResult result = run_with_drivers(scripted + " close_window", "dummy", "dummy");
+// A closed window during a game, or right after Escape has abandoned it, so
+// that the close is the very event that finds the game over and is dropped:
+// either way the desktop quits through the normal shutdown.
+struct ClosedWindowCase {
+    const char *name;
+    const char *scenario;
+    int handheld_game_state;  // how the game ends where the close is ignored
+    const char *handheld_game_over_banner;
+};
+class ProgramClosedWindow : public ::testing::TestWithParam<ClosedWindowCase> {};
+
+TEST_P(ProgramClosedWindow, AbandonsTheGameAndQuitsTheTitleAtOnce) {
+    const ClosedWindowCase &closed = GetParam();
+    const CommandResult result = run_with_drivers(scripted + " " + closed.scenario, "dummy", "dummy");
     EXPECT_EQ(result.exit_status, 0);
     if (handheld) {
-        // The handheld ignores the quit event: the game goes on to its end.
-        expect_run(result.out, first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines());
+        // The handheld ignores the quit event: the game goes on to its end,
+        // and the title to the script's own quit.
+        expect_run(result.out, first_game_lines +
+                                   game_then_title_lines(closed.handheld_game_state, closed.handheld_game_over_banner) +
+                                   shutdown_lines());
     } else {
         // The game is abandoned and the title quits before drawing anything.
-        expect_run(result.out, first_game_lines +
-                                   "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n"
-                                   "attract 2 returns 2 after 0 frames\n" +
-                                   shutdown_lines());
+        expect_run(result.out, first_game_lines + "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n" +
+                                   game_frames_line + "attract 2 returns 2 after 0 frames\n" + shutdown_lines());
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ProgramClosedWindow,
+    ::testing::Values(ClosedWindowCase{"during_a_game", "close_window", 5, "lit"},
+                      ClosedWindowCase{"right_after_escape", "escape_then_close", 6, "unlit"}),
+    [](const ::testing::TestParamInfo<ClosedWindowCase> &info) { return std::string(info.param.name); });
+
+// The lines about game 1 in a transcript, in their order.
+std::string game_one_lines(const std::string &transcript) {
+    std::string lines;
+    for (size_t start = 0; start < transcript.size();) {
+        const size_t end = transcript.find('\n', start);
+        const std::string line = transcript.substr(start, end == std::string::npos ? end : end + 1 - start);
+        if (line.rfind("game 1 ", 0) == 0) lines += line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The same game played through, and paused twice on the way for many tick
+// periods with steering pressed meanwhile: once by the window losing the
+// focus, once by the pad's Start. It shows no frame while paused and the very
+// same frames as unpaused, to the same end: no tick and no steering reached
+// it while it was paused, and it resumed with exactly the counters it had.
+TEST(ProgramRun, AGamePausedForManyTicksResumesExactlyWhereItWas) {
+    if (handheld) GTEST_SKIP() << "a game on the handheld never pauses";
+    const CommandResult played = run_with_drivers(scripted + " game_over", "dummy", "dummy");
+    // A pause that nothing resumes would never end.
+    const CommandResult paused = run_with_drivers("timeout 120 " + scripted + " pause", "dummy", "dummy");
+    EXPECT_EQ(played.exit_status, 0);
+    EXPECT_EQ(paused.exit_status, 0);
+    const std::string played_lines = game_one_lines(played.out);
+    ASSERT_NE(played_lines.find("showed"), std::string::npos) << played.out;
+    EXPECT_EQ(game_one_lines(paused.out), played_lines + "game 1 showed 0 frames while paused\n") << paused.out;
 }
 
 TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {

@@ -9,6 +9,15 @@
 //   game_over     start a game, let it run to GAME OVER, quit with 9
 //   abandon       start a game, abandon it with 15, quit with 15
 //   close_window  start a game and close the window during it
+//   escape_then_close
+//                 start a game, abandon it with 15 and close the window at
+//                 once, so that the close is the event that finds the game
+//                 over
+//   pause         like game_over, with the game paused twice for many tick
+//                 periods with a button pressed meanwhile: once by the window
+//                 losing the focus and resumed with P, once by the pad's Start
+//                 and resumed with Pause (the desktop's keys and pad; the
+//                 other builds play on unpaused)
 //   record        like game_over, steering at random, writing every 4th game
 //                 frame as a BMP into the frame directory
 //   storm N [S]   N random presses and releases of every button (and, on the
@@ -19,7 +28,9 @@
 //                 same N and S.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +61,8 @@ long storm_events_left = 0;
 long storm_events_pushed = 0;
 int invariant_failures = 0;
 int32_t score_at_last_frame = 0;
+// What the game showed, frame by frame: a digest of every frame's lit flags.
+uint64_t game_frames_digest = 0;
 int surfaces_held = 0;
 // The script's own random input, apart from the game's rand.
 std::minstd_rand input_random;
@@ -69,6 +82,69 @@ int lit_count() {
     int lit = 0;
     for (const Segment &segment : SegmentTable) lit += segment.lit != 0;
     return lit;
+}
+
+// FNV-1a over the lit flags, added to the digest of the frames before.
+void add_frame_to_digest() {
+    for (const Segment &segment : SegmentTable) {
+        game_frames_digest ^= segment.lit != 0 ? 1u : 0u;
+        game_frames_digest *= 1099511628211u;
+    }
+}
+
+// A closed window as SDL brings it: SDL turns a termination signal into the
+// same quit request, and queues it when it next looks for events, here at
+// once, so that it comes right after the presses already queued.
+void close_window() {
+    std::raise(SIGTERM);
+    SDL_PumpEvents();
+}
+
+#ifdef LCDRIVE_PLATFORM_desktop
+// The desktop shows a paused game in the window title.
+bool paused_by_the_title() {
+    char *title = nullptr;
+    char *icon_title = nullptr;
+    SDL_WM_GetCaption(&title, &icon_title);
+    return title != nullptr && std::strstr(title, "(paused)") != nullptr;
+}
+
+void push_focus_lost() {
+    SDL_Event event = {};
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.gain = 0;
+    event.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&event);
+}
+#endif
+
+// The game frames at which the pause scenario pauses, and how many tick
+// periods each pause lasts: the ticks are queued at once, behind the press
+// that pauses.
+constexpr int first_pause_frame = 100;
+constexpr int second_pause_frame = 200;
+constexpr int ticks_while_paused = 100;
+int frames_while_paused = 0;
+
+// Pauses the game, queues many ticks and a steering press that the paused
+// game must not see, and resumes it.
+void pause_for_many_ticks(int frame) {
+#ifdef LCDRIVE_PLATFORM_desktop
+    // Room in the queue for all of it: with the script's extra ticks the
+    // timer's own pile up behind them (each tick the loop takes lets the next
+    // one in), more the slower the machine. They are taken out; the game plays
+    // the same frames whichever ticks bring them.
+    SDL_Event waiting[128];
+    SDL_PeepEvents(waiting, 128, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT));
+    if (frame == first_pause_frame) push_focus_lost();
+    else push_pad_button(6, true);  // Start in SDL's standard controller layout
+    for (int i = 0; i < ticks_while_paused; ++i) push_tick();
+    push_button_down(frame == first_pause_frame ? button_left : button_right);
+    push_button_down(button_volume_up);  // heard only in the title
+    push_key_down(frame == first_pause_frame ? SDLK_p : SDLK_PAUSE);
+#else
+    (void)frame;
+#endif
 }
 
 // One random input event. Quitting from the title is left out while the storm
@@ -150,6 +226,15 @@ void on_attract_frame() {
 }
 
 void on_game_frame() {
+    add_frame_to_digest();
+#ifdef LCDRIVE_PLATFORM_desktop
+    // A paused game takes no tick, so it presents no frame.
+    frames_while_paused += paused_by_the_title();
+#endif
+    // Queued before this frame's extra tick, which then comes after the
+    // resume.
+    if (scenario == "pause" && (frames_in_phase == first_pause_frame || frames_in_phase == second_pause_frame))
+        pause_for_many_ticks(frames_in_phase);
     // One extra tick per frame plays the game as fast as it can be drawn.
     push_tick();
     if (scenario == "storm") {
@@ -160,6 +245,10 @@ void on_game_frame() {
     }
     if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
+    if (scenario == "escape_then_close" && frames_in_phase == 200) {
+        push_button_down(button_quit);
+        close_window();
+    }
     if (scenario == "close_window" && frames_in_phase == 200) push_quit();
     if (scenario == "record" && frames_in_phase % 4 == 0) {
         if (random_below(3) == 0) push_button_down(random_below(2) ? button_left : button_right);
@@ -199,6 +288,7 @@ void on_loop_entered(RunLoop loop) {
     if (loop == RunLoop::game) {
         phase = Phase::game;
         ++games_played;
+        game_frames_digest = 14695981039346656037u;
         return;
     }
     // While the storm lasts a title ended by a leftover press is entered again
@@ -215,6 +305,9 @@ void on_loop_left(RunLoop loop, int result) {
         }
         note("game %d ends in state %d with score %d, GAME OVER %s", games_played, result, score,
              banner_game_over->lit ? "lit" : "unlit");
+        note("game %d showed %d frames, digest %016llx", games_played, frames_in_phase,
+             static_cast<unsigned long long>(game_frames_digest));
+        if (scenario == "pause") note("game %d showed %d frames while paused", games_played, frames_while_paused);
         return;
     }
     if (scenario == "storm" && result != quit_program) return;
@@ -248,7 +341,9 @@ void on_shutdown_step(ShutdownStep step) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s game_over|abandon|close_window|record [frame directory]|storm N [seed]\n",
+        std::fprintf(stderr,
+                     "usage: %s game_over|abandon|close_window|escape_then_close|pause|record [frame directory]|"
+                     "storm N [seed]\n",
                      argv[0]);
         return 2;
     }
