@@ -298,14 +298,18 @@ TEST(TimerSchedule, LateFiringsDoNotAddUp) {
 }
 
 TEST(TimerSchedule, FallingAPeriodBehindDropsTheMissedFirings) {
-    // Due at 1000, run at 1100: the firings due at 1040 and 1080 are dropped
-    // and the next comes at once, then every 40 ms from then on.
+    // Due at 1000, run at 1100 (a page held up, a hidden tab come back): the
+    // firings due at 1040 and 1080 are dropped, and the next is a whole
+    // period after the late one, never at once, so that two ticks do not
+    // come in a burst; then every 40 ms from then on.
     double due = next_due_ms(1000, 40, 1100);
-    EXPECT_DOUBLE_EQ(due, 1100);
-    EXPECT_DOUBLE_EQ(delay_until_ms(due, 1100), 0);
-    EXPECT_DOUBLE_EQ(next_due_ms(due, 40, 1101), 1140);
-    // Exactly one period late still fires at once rather than a period later.
-    EXPECT_DOUBLE_EQ(next_due_ms(1000, 40, 1040), 1040);
+    EXPECT_DOUBLE_EQ(due, 1140);
+    EXPECT_DOUBLE_EQ(delay_until_ms(due, 1100), 40);
+    EXPECT_DOUBLE_EQ(next_due_ms(due, 40, 1141), 1180);
+    // Exactly one period late counts as fallen behind.
+    EXPECT_DOUBLE_EQ(next_due_ms(1000, 40, 1040), 1080);
+    // Less than a period late keeps the schedule.
+    EXPECT_DOUBLE_EQ(next_due_ms(1000, 40, 1039), 1040);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ std::uint32_t period_at_timer_resolution(std::uint32_t period_ms) {
 
 double next_due_ms(double due_ms, std::uint32_t period_ms, double now_ms) {
     const double next = due_ms + period_ms;
-    return next > now_ms ? next : now_ms;
+    return next > now_ms ? next : now_ms + period_ms;
 }
 
 double delay_until_ms(double due_ms, double now_ms) { return due_ms > now_ms ? due_ms - now_ms : 0.0; }

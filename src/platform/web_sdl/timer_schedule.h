@@ -14,7 +14,8 @@ std::uint32_t period_at_timer_resolution(std::uint32_t period_ms);
 // the next one is due. Each is due one period after the last one was due, not
 // after it ran, so late firings do not add up. When the timer has fallen a
 // whole period or more behind (a busy page, a hidden tab), the missed firings
-// are dropped rather than run in a burst: the next one is due at once.
+// are dropped rather than run in a burst: the late firing that has just run
+// stands for them all, and the next is due a whole period after it.
 double next_due_ms(double due_ms, std::uint32_t period_ms, double now_ms);
 
 // How long to wait from `now_ms` until `due_ms`; never negative.
