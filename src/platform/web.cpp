@@ -1,23 +1,30 @@
 // A web page: the keyboard as on the desktop, the browser's gamepad, taps or
-// clicks on the screen, and on quitting the page is told that the game ended.
-// What the browser's SDL lacks is supplied by src/platform/web_sdl.
+// clicks on the screen; a game pauses when the page is hidden or loses the
+// focus, and the page shows that it is paused; on quitting the page is told
+// that the game ended. What the browser's SDL lacks is supplied by
+// src/platform/web_sdl.
 #include <emscripten.h>
 
 #include "game/buttons.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
+#include "platform/web_sdl/browser_wait.h"
 
 namespace {
 // Chromium passes these raw browser codes for the main keyboard's "=" and
 // "-" keys; Firefox sends ones that are SDL's own.
 constexpr SDL_Keycode browser_equals_key = 187;
 constexpr SDL_Keycode browser_minus_key = 189;
+// The browser's SDL passes the Pause key on as its raw browser code too.
+constexpr SDL_Keycode browser_pause_key = 19;
 
 // The page's own keys, besides those it shares with the desktop
 // (keyboard_and_pad.cpp). The keypad's Enter arrives as Return.
 const KeyBinding own_key_bindings[] = {
     {browser_equals_key, button_volume_up},   // "=" as Chromium sends it: louder
     {browser_minus_key, button_volume_down},  // "-" as Chromium sends it: quieter
+    {SDLK_p, press_toggle_pause},             // P: pause or resume a game
+    {browser_pause_key, press_toggle_pause},  // Pause: pause or resume a game
 };
 
 // The browser's standard gamepad layout, by its button numbers.
@@ -27,7 +34,7 @@ const PadBinding pad_bindings[] = {
     {4, button_left_shoulder},   // left shoulder: steers left
     {5, button_right_shoulder},  // right shoulder: steers right
     {0, button_start},           // A, the bottom face button
-    {9, button_start},           // Start
+    {9, press_toggle_pause},     // Start: starts a game from the title, pauses or resumes one
     {8, button_select},          // Back / Select: quits from the title
     {1, button_quit},            // B, the right face button: abandons a game, quits from the title
     {12, button_volume_up},      // d-pad up
@@ -39,6 +46,11 @@ const PadBinding pad_bindings[] = {
 constexpr int screen_width_pixels = 320;
 constexpr int left_third_end = screen_width_pixels / 3;
 constexpr int right_third_start = screen_width_pixels - left_third_end;
+
+// The page's own presses (a tap on its pause sign) come as SDL user events
+// of this type, the press in their code; the game's ticks are the type
+// before it.
+constexpr Uint32 page_press_event_type = SDL_USEREVENT + 1;
 
 // The pad's stick (its horizontal axis) steers once each time it is pushed
 // to a side: the events stand-in sends one event each time the stick's
@@ -69,7 +81,23 @@ int button_for_tap(int x) {
     if (x >= right_third_start) return button_right;
     return button_start;
 }
+
+// The browser's SDL reports the page hidden (another tab, a phone's screen
+// off, the browser minimised) and the page losing the focus as window events.
+bool loses_the_player(const SDL_WindowEvent &window) {
+    return window.event == SDL_WINDOWEVENT_HIDDEN || window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+}
 }  // namespace
+
+// The page's pause sign, tapped or clicked: pause or resume, as P does. Runs
+// between the game's steps, while its event wait sleeps.
+extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() {
+    SDL_Event event = {};
+    event.user.type = page_press_event_type;
+    event.user.code = press_toggle_pause;
+    SDL_PushEvent(&event);
+    wake_event_wait();
+}
 
 // The page starts the game with no arguments.
 bool platform_answer_arguments(int, char **) { return false; }
@@ -96,6 +124,10 @@ int platform_button_down(const SDL_Event &event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) return no_button;
             return button_for_tap(event.button.x);
+        case SDL_WINDOWEVENT:
+            return loses_the_player(event.window) ? press_pause : no_button;
+        case page_press_event_type:
+            return event.user.code;
         default:
             return no_button;
     }
@@ -106,7 +138,14 @@ bool platform_quit_requested() { return false; }
 
 bool platform_can_toggle_ghosts() { return true; }
 
-void platform_show_paused(bool) {}
+// The page shows its pause sign over the screen, never in the game's frame.
+void platform_show_paused(bool paused) {
+    EM_ASM(
+        {
+            if (Module.lcdrivePaused) Module.lcdrivePaused(!!$0);
+        },
+        paused ? 1 : 0);
+}
 
 // As on the desktop: a page held up in the background must not play the
 // ticks it missed out in a burst when it comes back.

@@ -1,0 +1,142 @@
+// Pausing lcdrive's browser edition in headless Chromium: a game pauses by
+// itself when the page is hidden or loses the focus, P and the Pause key
+// pause it too, and only the player resumes it (P, Pause, or a tap on the
+// page's sign). While paused the screen keeps the game's last frame and the
+// sign stands over it, never in it; coming back, the game does not race
+// through the time it missed.
+//
+// Headless Chromium never hides a page by itself, so the test tells the page
+// it is hidden as the browser does, and holds the page up meanwhile, as a
+// hidden tab's timers are held back.
+//
+// Run by scripts/web-test, which builds the page and sets LCDRIVE_WEB_DIR and
+// LCDRIVE_CHROMIUM (see play_test.mjs).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
+import { describeScreen, readPixels565, readScreen } from './lcd_screen.mjs';
+
+const tickMs = 40;
+
+async function waitForScreen(page, what, isReached, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let screen;
+  while (Date.now() < deadline) {
+    screen = await readScreen(page);
+    if (isReached(screen)) return screen;
+    await sleep(30);
+  }
+  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
+}
+
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// Keeps the page's one thread busy: no timer runs until it is over.
+const holdUp = (page, ms) => page.evaluate((ms) => {
+  const end = performance.now() + ms;
+  while (performance.now() < end);
+}, ms);
+
+// The frames the game has put on the screen, and when that was read, in the
+// page's own clock.
+const frameCount = (page) => page.evaluate(() => ({ frames: window.Module.lcdriveFrames, atMs: performance.now() }));
+
+// The game plays on at its own pace: frames come, one a tick at most (and
+// two more for where the readings fall between ticks).
+async function assertPlaysAtItsPace(page, what) {
+  const from = await frameCount(page);
+  await sleep(400);
+  const to = await frameCount(page);
+  const played = to.frames - from.frames, most = Math.floor((to.atMs - from.atMs) / tickMs) + 2;
+  assert.ok(played > 0, `${what}: no frame in ${Math.round(to.atMs - from.atMs)} ms`);
+  assert.ok(played <= most, `${what}: ${played} frames in ${Math.round(to.atMs - from.atMs)} ms, more than ${most}`);
+}
+
+test('a game pauses by itself and only the player resumes it', { timeout: 120_000 }, async (t) => {
+  const server = await serveGame();
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+    const problems = watchForProblems(page);
+    await page.goto(gameAddress(server));
+    await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+    const signShown = () => page.isVisible('#paused');
+
+    await t.test('the title does not pause when the page is hidden', async () => {
+      await setHidden(page, true);
+      const from = await frameCount(page);
+      await sleep(500);
+      assert.equal(await signShown(), false, 'no pause sign on the title');
+      assert.ok((await frameCount(page)).frames > from.frames, 'the title plays on');
+      await setHidden(page, false);
+    });
+
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+
+    // Each way of pausing, and after it each way of resuming in turn.
+    const pausers = [
+      {
+        name: 'the page hidden for 2 s',
+        pause: async () => {
+          await setHidden(page, true);
+          await holdUp(page, 2_000);
+        },
+        comeBack: () => setHidden(page, false),
+      },
+      {
+        name: 'the page losing the focus',
+        pause: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+        // The focus back does not resume the game.
+        comeBack: () => page.evaluate(() => window.dispatchEvent(new Event('focus'))),
+      },
+      { name: 'P', pause: () => page.keyboard.press('p') },
+      { name: 'the Pause key', pause: () => page.keyboard.press('Pause') },
+    ];
+    const resumers = [
+      { name: 'P', resume: () => page.keyboard.press('p') },
+      { name: 'a tap on the sign', resume: () => page.click('#paused') },
+      { name: 'the Pause key', resume: () => page.keyboard.press('Pause') },
+    ];
+    for (const [index, { name, pause, comeBack }] of pausers.entries()) {
+      const { name: resumedBy, resume } = resumers[index % resumers.length];
+      await t.test(`${name} pauses the game; ${resumedBy} resumes it`, async () => {
+        await assertPlaysAtItsPace(page, 'before');
+        await pause();
+        await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
+        const kept = await readPixels565(page);
+        const pausedAt = await frameCount(page);
+        if (comeBack) await comeBack();
+        await sleep(600);
+        assert.equal(await signShown(), true, 'still paused');
+        assert.equal((await frameCount(page)).frames, pausedAt.frames, 'no frame while paused');
+        assert.ok(kept.equals(await readPixels565(page)), 'the screen keeps the last frame, without the sign in it');
+        const [sign, screen] = await Promise.all(['#paused', '#canvas'].map((s) => page.locator(s).boundingBox()));
+        assert.ok(sign.x >= screen.x && sign.y >= screen.y && sign.x + sign.width <= screen.x + screen.width &&
+          sign.y + sign.height <= screen.y + screen.height, 'the sign stands over the screen');
+
+        await resume();
+        await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
+        await assertPlaysAtItsPace(page, `after ${resumedBy}`);
+      });
+    }
+
+    await t.test('a page held up while a game plays does not play the time it missed', async () => {
+      await holdUp(page, 1_000);
+      await assertPlaysAtItsPace(page, 'after a second held up');
+      assert.equal(await signShown(), false);
+    });
+
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'the title', (s) => s.creditBanner, 3_000);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
