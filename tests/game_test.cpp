@@ -18,13 +18,12 @@
 #include "test_support.h"
 
 namespace {
-class GameTest : public ::testing::Test {
+// The rule tests' game, with rand seeded the same for every test.
+class GameTest : public RulesTest {
    protected:
     void SetUp() override {
-        reset_segments_for_rules();
-        forget_clips_started();
+        RulesTest::SetUp();
         srand(1);
-        set_up_game(game);
     }
 
     // The next tick makes a traffic step (at the starting speed) but no
@@ -57,8 +56,6 @@ class GameTest : public ::testing::Test {
         }
         return limit + 1;
     }
-
-    GameContext game{};
 };
 
 std::vector<int> every(int first, int step, int last) {
@@ -250,8 +247,7 @@ TEST_F(GameTest, Button15AbandonsTheGameInAnyStateAndTheBlinkStaysUnfinished) {
         EXPECT_EQ(game.state, abandoned);
         EXPECT_TRUE(game_has_ended(game));
     }
-    reset_segments_for_rules();
-    set_up_game(game);
+    start_new_game();
     place_car(left_shoulder);
     cash_track[5]->lit = 1;
     roadside_step_due();

@@ -20,15 +20,7 @@ int lit_fuel_bars() {
     return bars;
 }
 
-class PlayerTest : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        reset_segments_for_rules();
-        forget_clips_started();
-        set_up_game(game);
-    }
-    GameContext game{};
-};
+using PlayerTest = RulesTest;
 
 enum Direction { left, right };
 

@@ -44,15 +44,7 @@ int nth_draw(unsigned seed, int n) {
     return draw;
 }
 
-class RoadTest : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        reset_segments_for_rules();
-        forget_clips_started();
-        set_up_game(game);
-    }
-    GameContext game{};
-};
+using RoadTest = RulesTest;
 
 TEST(AdvanceEdges, FromTheStartingRowsRunsTheSevenCallCycle) {
     reset_segments_for_rules();
@@ -151,8 +143,7 @@ TEST_F(RoadTest, RoadsideStepDrawsForThePumpBeforeTheCashSign) {
     const int next_draw = rand();
     EXPECT_EQ(next_draw, nth_draw(pump_first, 3)) << "two draws";
 
-    reset_segments_for_rules();
-    set_up_game(game);
+    start_new_game();
     const unsigned cash_second = seed_with_draws({{pump_threshold, false}, {cash_threshold, true}});
     srand(cash_second);
     roadside_step(game);
@@ -251,8 +242,7 @@ TEST_F(RoadTest, SteeringIntoALaneWithACarAtRowSixCollidesAndSteeringOutAvoidsIt
     traffic_step(game);
     EXPECT_EQ(game.state, crash_blink);
 
-    reset_segments_for_rules();
-    set_up_game(game);
+    start_new_game();
     traffic_grid[1][nearest_row]->lit = 1;
     place_car(2);
     steer_left(game);  // out of lane 1
