@@ -1,7 +1,7 @@
 // Pausing lcdrive's browser edition in headless Chromium: a game pauses by
-// itself when the page is hidden or loses the focus, P and the Pause key
-// pause it too, and only the player resumes it (P, Pause, or a tap on the
-// page's sign). While paused the screen keeps the game's last frame and the
+// itself when the page is hidden or loses the focus, P, the Pause key and
+// the pad's Start pause it too, and only the player resumes it (P, Pause,
+// Start, or a tap on the page's sign). While paused the screen keeps the game's last frame and the
 // sign stands over it, never in it; coming back, the game does not race
 // through the time it missed.
 //
@@ -18,6 +18,7 @@ import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from 
 import { describeScreen, readPixels565, readScreen } from './lcd_screen.mjs';
 
 const tickMs = 40;
+const padStart = 9;  // in the browser's standard gamepad layout
 
 async function waitForScreen(page, what, isReached, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
@@ -66,6 +67,18 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
     await page.goto(gameAddress(server));
     await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
     const signShown = () => page.isVisible('#paused');
+    // A pad, as navigator.getGamepads gives it once a button was pressed.
+    await page.evaluate(() => {
+      const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.lcdriveTestPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    const pressPadButton = async (button) => {
+      await page.evaluate((button) => { window.lcdriveTestPad.buttons[button].pressed = true; }, button);
+      await sleep(60);
+      await page.evaluate((button) => { window.lcdriveTestPad.buttons[button].pressed = false; }, button);
+    };
 
     await t.test('the title does not pause when the page is hidden', async () => {
       await setHidden(page, true);
@@ -76,7 +89,8 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       await setHidden(page, false);
     });
 
-    await page.keyboard.press('Enter');
+    // On the title the pad's Start starts a game.
+    await pressPadButton(padStart);
     await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
 
     // Each way of pausing, and after it each way of resuming in turn.
@@ -97,11 +111,13 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       },
       { name: 'P', pause: () => page.keyboard.press('p') },
       { name: 'the Pause key', pause: () => page.keyboard.press('Pause') },
+      { name: 'the pad\'s Start', pause: () => pressPadButton(padStart) },
     ];
     const resumers = [
       { name: 'P', resume: () => page.keyboard.press('p') },
       { name: 'a tap on the sign', resume: () => page.click('#paused') },
       { name: 'the Pause key', resume: () => page.keyboard.press('Pause') },
+      { name: 'the pad\'s Start', resume: () => pressPadButton(padStart) },
     ];
     for (const [index, { name, pause, comeBack }] of pausers.entries()) {
       const { name: resumedBy, resume } = resumers[index % resumers.length];
