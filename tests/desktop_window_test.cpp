@@ -2,7 +2,8 @@
 // tests/xvfb_window.sh (see its header): the window is 960x720, a game is
 // started, steered and abandoned, Q quits with status 0, and so does SIGTERM
 // during a game. Screenshots of the title and of a game stay in the test's
-// working directory, under window-shots/.
+// working directory, under window-shots/. Then its full screen, by
+// tests/xvfb_full_screen.sh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +12,8 @@
 #include "test_support.h"
 
 namespace {
-// The script's exit status when Xvfb, xdotool or ImageMagick is missing.
+// The scripts' exit status when Xvfb, xdotool, ImageMagick or the window
+// manager is missing.
 constexpr int tools_missing_status = 77;
 
 std::string working_directory() {
@@ -28,5 +30,15 @@ TEST(DesktopWindow, TheRealProgramPlaysInA960x720WindowAndQuitsCleanly) {
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(access((shots + "/window-title.png").c_str(), R_OK), 0);
     EXPECT_EQ(access((shots + "/window-game.png").c_str(), R_OK), 0);
+}
+
+TEST(DesktopWindow, F11AndAltEnterFillTheScreenSharpAndCentredAndGiveTheWindowBack) {
+    const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_full_screen.sh";
+    const std::string shots = working_directory() + "/window-shots";
+    const CommandResult result =
+        run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "' '" + shots + "'");
+    if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(access((shots + "/full-screen.png").c_str(), R_OK), 0);
 }
 }  // namespace

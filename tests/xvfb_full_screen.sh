@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The real desktop program's full screen, on a 1600x900 X screen (Xvfb) with a
+# small window manager that grants full-screen requests (evilwm): a game is
+# started and paused, so that its frame stands still; F11 makes the window
+# fill the screen with the 320x240 screen scaled by 3, the largest whole
+# number that fits (a fitted 3.75 would be blurred), centred on black, pixel
+# for pixel the frame of the 960x720 window; F11 again gives the window back,
+# and Alt+Enter does the same both ways. Screenshots go into the output
+# directory.
+#
+# Usage: xvfb_full_screen.sh PROGRAM OUTPUT_DIRECTORY
+# Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.
+set -uo pipefail
+
+program=$1
+out_dir=$2
+
+for tool in Xvfb evilwm xdotool xwininfo xprop import convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "needs $tool (scripts/setup test installs it)"
+    exit 77
+  fi
+done
+
+mkdir -p "$out_dir"
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+program_pid=
+cleanup() {
+  local pid
+  for pid in $program_pid $wm_pid $xvfb_pid; do
+    { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$work/root.png" ] && cp "$work/root.png" "$out_dir/failed-full-screen-shot.png" &&
+    echo "  the last screenshot: $out_dir/failed-full-screen-shot.png" >&2
+  [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+  [ -s "$work/wm.log" ] && sed 's/^/  window manager: /' "$work/wm.log" >&2
+  exit 1
+}
+
+screen_width=1600
+screen_height=900
+# The 320x240 screen by 3 in the window, and by 3 in full screen too: 4 would
+# need 960 lines, and 900/240 = 3.75 is no whole number.
+window_width=960
+window_height=720
+centred_at="+$(((screen_width - window_width) / 2))+$(((screen_height - window_height) / 2))"
+
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+# evilwm names no font of its own that Xvfb surely has; "fixed" is always there.
+evilwm -fn fixed >"$work/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+kill -0 "$wm_pid" 2>/dev/null || fail "evilwm did not start"
+
+# As the user starts it: the real video driver and none of sdl12-compat's
+# settings (see xvfb_window.sh for the sanitizer settings).
+env -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
+  -u SDL12COMPAT_USE_GAME_CONTROLLERS SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0" \
+  "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive' | head -n 1)
+[ -n "$window" ] || fail "no window named lcdrive within 20 s"
+
+# Keys go to the window with the focus, which follows the pointer here.
+key() {
+  xdotool mousemove --window "$window" 10 10
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key "$1"
+  sleep 0.5
+}
+
+geometry() { xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
+full_screen_state() { xprop -id "$window" _NET_WM_STATE | grep -c _NET_WM_STATE_FULLSCREEN; }
+# Waits up to 5 s for the window to take the size "WxH", then a little for
+# the picture to be drawn.
+await_geometry() {
+  for _ in $(seq 50); do
+    [ "$(geometry)" = "$1" ] && break
+    sleep 0.1
+  done
+  sleep 0.2
+}
+
+# The window's own pixels: where it stands on the screen, its size.
+window_shot() {
+  local x y
+  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+  import -window root "$work/root.png" || fail "import could not take a screenshot"
+  convert "$work/root.png" -crop "${window_width}x${window_height}+${x}+${y}" +repage "$1"
+}
+
+# How many pixels of two pictures differ at all.
+pixels_differing() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  echo "${differing%%.*}"
+}
+
+# The splash, the title, then a game, paused: its frame now stands still.
+sleep 3
+key Return
+sleep 1
+key p
+xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "P did not pause the game"
+[ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
+window_shot "$work/window.png"
+
+for toggle in F11 alt+Return; do
+  key "$toggle"
+  await_geometry "${screen_width}x${screen_height}"
+  echo "after $toggle: the window is $(geometry), full-screen state $(full_screen_state)"
+  [ "$(geometry)" = "${screen_width}x${screen_height}" ] || fail "$toggle: the window is $(geometry), not the screen"
+  [ "$(full_screen_state)" = 1 ] || fail "$toggle: the window is not marked full screen"
+  import -window root "$work/root.png" || fail "import could not take a screenshot"
+  [ "$toggle" = F11 ] && cp "$work/root.png" "$out_dir/full-screen.png"
+  # Black all around the picture, which is the window's picture, centred.
+  content=$(convert "$work/root.png" -trim -format '%wx%h%X%Y' info:)
+  echo "the picture is $content on the ${screen_width}x${screen_height} screen"
+  [ "$content" = "${window_width}x${window_height}${centred_at}" ] ||
+    fail "$toggle: the picture is $content, not ${window_width}x${window_height}${centred_at}"
+  convert "$work/root.png" -crop "${window_width}x${window_height}${centred_at}" +repage "$work/full.png"
+  differing=$(pixels_differing "$work/window.png" "$work/full.png")
+  [ "$differing" = 0 ] || fail "$toggle: $differing pixels differ from the window's picture"
+
+  key "$toggle"
+  await_geometry "${window_width}x${window_height}"
+  echo "after $toggle again: the window is $(geometry), full-screen state $(full_screen_state)"
+  [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "$toggle again: the window is $(geometry)"
+  [ "$(full_screen_state)" = 0 ] || fail "$toggle again: the window is still marked full screen"
+  window_shot "$work/back.png"
+  differing=$(pixels_differing "$work/window.png" "$work/back.png")
+  [ "$differing" = 0 ] || fail "$toggle again: $differing pixels differ from the window's picture before"
+done
+
+xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "the game did not stay paused"
+key Escape
+key q
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not quit"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "passed"
