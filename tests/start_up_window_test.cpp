@@ -1,6 +1,7 @@
-// The real program's start-up in a real X window on a machine that lacks a
-// sound device, and with a standard descriptor closed, run by
-// tests/xvfb_start_up.sh (see its header) for this build's binding.
+// The real program's start-up in a real X window: the desktop window's icon,
+// and a machine that lacks a sound device, with a standard descriptor closed
+// too; run by tests/xvfb_start_up.sh (see its header) for this build's
+// binding.
 #include <gtest/gtest.h>
 
 #include <string>

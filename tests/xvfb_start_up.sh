@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's start-up in a real X window (Xvfb), where the machine
 # lacks something: no sound device, or a standard descriptor closed.
-#   desktop: with no sound device the splash and the title show and Q quits
+#   desktop: the window's icon is the menu entry's, data/lcdrive.png, pixel
+#     for pixel. With no sound device the splash and the title show and Q quits
 #     with status 0, after one line on stderr saying that the game plays
 #     without sound. With stdout or stderr closed (and no sound device) the
 #     window shows and SIGTERM ends the program with status 0.
@@ -16,7 +17,7 @@ set -uo pipefail
 program=$1
 platform=$2
 
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool xprop import convert compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "needs $tool (scripts/setup installs it)"
     exit 77
@@ -145,8 +146,21 @@ splash_shown() {
   done
 }
 
+# A picture as the numbers of an X window's icon property, one a line: its
+# width and height, then each pixel's 0xAARRGGBB.
+icon_numbers() {
+  convert "$1" -depth 8 -format '%w\n%h\n' info: &&
+    convert "$1" -depth 8 rgb:- | od -An -v -tu1 |
+    awk '{ for (i = 1; i <= NF; ++i) { value[n++] = $i; if (n == 3) { printf "%.0f\n", 4278190080 + value[0] * 65536 + value[1] * 256 + value[2]; n = 0 } } }'
+}
+
 start_program ""
 wait_for_window "no sound device"
+xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr ',' '\n' | tr -d ' ' >"$work/window-icon"
+icon_numbers "$source_dir/data/lcdrive.png" >"$work/menu-icon" || fail "cannot read data/lcdrive.png"
+cmp -s "$work/window-icon" "$work/menu-icon" ||
+  fail "the window's icon is not data/lcdrive.png: $(head -c 100 "$work/window-icon")"
+echo "the window's icon is data/lcdrive.png"
 geometry=$(xwininfo -id "$window")
 window_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
 window_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")

@@ -3,6 +3,7 @@
 // is no launcher to hand back to.
 #include "platform/platform.h"
 
+#include <SDL_image.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/lcdrive_icon.xpm"
 #include "game/buttons.h"
 #include "platform/keyboard_and_pad.h"
 
@@ -204,6 +206,16 @@ void toggle_full_screen() {
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
 
+// The window's icon is the menu entry's (data/lcdrive.png), built in, so
+// that the program reads no file. SDL 1.2 takes it only before the video
+// mode is set, and keeps its own copy. A window without one still plays.
+void set_window_icon() {
+    SDL_Surface *icon = IMG_ReadXPMFromArray(const_cast<char **>(lcdrive_icon_xpm));
+    if (icon == nullptr) return;
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
 // Losing the keyboard focus, or the window being minimised, pauses a game.
 bool loses_the_player(const SDL_ActiveEvent &active) {
     return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
@@ -233,6 +245,7 @@ bool platform_before_video_mode() {
         explain_missing_display();
         return false;
     }
+    set_window_icon();
     return true;
 }
 

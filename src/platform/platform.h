@@ -28,9 +28,10 @@ bool platform_can_toggle_ghosts();
 bool platform_answer_arguments(int argc, char **argv);
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
-// After SDL_Init, before the video mode is set. False when the binding
-// refuses the video driver that SDL chose, with SDL_SetError saying why: the
-// start-up then stops as when the mode cannot be set.
+// After SDL_Init, before the video mode is set: what SDL takes only then (the
+// desktop's window icon). False when the binding refuses the video driver
+// that SDL chose, with SDL_SetError saying why: the start-up then stops as
+// when the mode cannot be set.
 bool platform_before_video_mode();
 // After the video mode is set: window title and the like.
 void platform_after_video();
