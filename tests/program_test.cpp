@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -129,9 +130,12 @@ TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
     EXPECT_TRUE(std::regex_match(result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") +
                                                         shutdown_lines())))
         << result.out;
-    EXPECT_TRUE(std::regex_match(result.err, std::regex("lcdrive: no sound device \\(\\S[^\n]*\\); "
-                                                        "playing without sound\n")))
+    // Said once; a sanitizer build may add its report of suppressions.
+    const std::regex said("(^|\n)lcdrive: no sound device \\(\\S[^\n]*\\); playing without sound\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(result.err.begin(), result.err.end(), said), std::sregex_iterator()),
+              1)
         << result.err;
+    EXPECT_EQ(result.err.find("ERROR:"), std::string::npos) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ProgramWithoutSound, ::testing::ValuesIn(sound_failures),
