@@ -54,18 +54,17 @@ void push_hat(Uint8 value) {
     SDL_PushEvent(&event);
 }
 
-class DesktopBindingTest : public ::testing::Test {
+class DesktopBindingTest : public ScreenTest {
    protected:
+    DesktopBindingTest() : ScreenTest(SDL_INIT_VIDEO) {}
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         drain_queue();
         // The stick and the hat start in the middle whatever an earlier test left.
         push_axis(0, 0);
         push_hat(SDL_HAT_CENTERED);
         buttons_from_queue();
     }
-    void TearDown() override { SDL_Quit(); }
 };
 
 // Standard SDL 1.2 key symbols, and the handheld button each key presses.
@@ -437,8 +436,7 @@ class DesktopGamepadTest : public ::testing::Test {
         unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
         if (!pad.attach()) GTEST_SKIP() << "no virtual gamepad: " << pad.problem;
         platform_before_video();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(open_game_screen(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK));
         ASSERT_EQ(SDL_NumJoysticks(), 1);
         ASSERT_NE(SDL_JoystickOpen(0), nullptr) << SDL_GetError();
         ASSERT_TRUE(pad.open()) << pad.problem;

@@ -65,18 +65,16 @@ void send_termination_signal() {
     std::raise(SIGTERM);
 }
 
-class EventLoopTest : public ::testing::Test {
+class EventLoopTest : public ScreenTest {
    protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         // As start-up does: the binding's window settings, and no quit asked yet.
         platform_after_video();
         // A new timer forgets any tick that an earlier test left waiting.
         SDL_RemoveTimer(start_tick_timer(never_ms));
         drain_queue();
     }
-    void TearDown() override { SDL_Quit(); }
 };
 
 TEST_F(EventLoopTest, EventsQueuedBeforehandAreHandledAndTheOneThatFindsTheLoopOverIsLost) {

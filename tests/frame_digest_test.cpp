@@ -13,6 +13,7 @@
 #include "display/frame.h"
 #include "display/ghosts.h"
 #include "display/layout.h"
+#include "test_support.h"
 
 namespace {
 // 64-bit FNV-1a: small, and defined on bytes, so the same frame gives the same
@@ -70,20 +71,11 @@ const FrameCase frame_cases[] = {
 // Test names and messages show the frame's name.
 void PrintTo(const FrameCase &frame, std::ostream *out) { *out << frame.name; }
 
-class FrameDigestTest : public ::testing::TestWithParam<FrameCase> {
+class FrameDigestTest : public ScreenSuite<::testing::TestWithParam<FrameCase>> {
    protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
     void SetUp() override { load_scene(); }
     void TearDown() override { free_scene(); }
-
-    static SDL_Surface *screen;
 };
-SDL_Surface *FrameDigestTest::screen = nullptr;
 
 TEST(FrameDigest, IsSixtyFourBitFnv1aOverBytes) {
     // The published 64-bit FNV-1a digests of "a" and "foobar".

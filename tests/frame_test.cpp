@@ -6,6 +6,7 @@
 
 #include "display/frame.h"
 #include "display/segment_table.h"
+#include "test_support.h"
 
 namespace {
 constexpr Uint16 key_colour = 0xF81F;  // magenta in 5-6-5
@@ -20,12 +21,11 @@ SDL_Surface *filled_surface(int width, int height, Uint16 colour) {
     return surface;
 }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ScreenTest {
    protected:
+    FrameTest() : ScreenTest(SDL_INIT_VIDEO) {}
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
-        ASSERT_NE(screen, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         work_surface = filled_surface(screen_width, screen_height, 0x1234);
         // A background with a different value at every pixel, so any pixel
         // copied from the wrong place shows.
@@ -42,7 +42,7 @@ class FrameTest : public ::testing::Test {
         SDL_FreeSurface(background);
         work_surface = background = nullptr;
         for (Segment &segment : SegmentTable) segment = {nullptr, 0, 0, 0};
-        SDL_Quit();
+        ScreenTest::TearDown();
     }
     // A keyed picture of one colour with a transparent left column.
     SDL_Surface *keyed_picture(int width, int height, Uint16 colour) {
@@ -55,7 +55,6 @@ class FrameTest : public ::testing::Test {
     }
     void compose() { compose_frame(work_surface, background, SegmentTable); }
 
-    SDL_Surface *screen = nullptr;
     std::vector<SDL_Surface *> pictures;
 };
 

@@ -14,6 +14,7 @@
 #include "display/layout.h"
 #include "platform/platform.h"
 #include "pushed_events.h"
+#include "test_support.h"
 #include "shell/event_loop.h"
 
 namespace {
@@ -100,14 +101,8 @@ void light(Lit lit) {
     }
 }
 
-class GhostsTest : public ::testing::TestWithParam<LitCase> {
+class GhostsTest : public ScreenSuite<::testing::TestWithParam<LitCase>> {
    protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
     void SetUp() override {
         load_scene();
         light(GetParam().lit);
@@ -125,10 +120,8 @@ class GhostsTest : public ::testing::TestWithParam<LitCase> {
         return pixels_of(work_surface);
     }
 
-    static SDL_Surface *screen;
     std::vector<Uint16> frame_without;  // composed before the ghosts were made
 };
-SDL_Surface *GhostsTest::screen = nullptr;
 
 TEST_P(GhostsTest, HiddenTheFrameIsByteForByteTheFrameWithoutThem) {
     ASSERT_FALSE(ghosts_shown());  // off at start
@@ -187,18 +180,17 @@ INSTANTIATE_TEST_SUITE_P(Frames, GhostsTest, ::testing::ValuesIn(lit_cases),
                              return std::string(info.param.name);
                          });
 
-class GhostLayerTest : public ::testing::Test {
+class GhostLayerTest : public ScreenTest {
    protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         load_scene();
     }
     void TearDown() override {
         if (ghosts_shown()) toggle_ghosts();
         free_ghost_layer();
         free_scene();
-        SDL_Quit();
+        ScreenTest::TearDown();
     }
 };
 
@@ -261,12 +253,12 @@ TEST_F(GhostLayerTest, OnlyTheBackgroundTheyWereMadeOnGetsThem) {
 
 // Made-up pictures of clear colours where the game's own are nearly all black,
 // so that the order of two ghosts shows.
-class GhostOrderTest : public ::testing::Test {
+class GhostOrderTest : public ScreenTest {
    protected:
     static constexpr Uint16 key = 0xF81F;
+    GhostOrderTest() : ScreenTest(SDL_INIT_VIDEO) {}
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         work_surface = picture(screen_width, screen_height, 0x0000, false);
         background = picture(screen_width, screen_height, 0x8410, false);  // mid grey
         // Every segment has a picture: one transparent pixel in the corner.
@@ -278,7 +270,7 @@ class GhostOrderTest : public ::testing::Test {
         for (SDL_Surface *made : pictures) SDL_FreeSurface(made);
         work_surface = background = nullptr;
         for (Segment &segment : SegmentTable) segment = {nullptr, 0, 0, 0};
-        SDL_Quit();
+        ScreenTest::TearDown();
     }
     SDL_Surface *picture(int width, int height, Uint16 colour, bool keyed) {
         SDL_Surface *made = SDL_CreateRGBSurface(0, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);

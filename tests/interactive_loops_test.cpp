@@ -27,12 +27,10 @@ int events_left() {
     return left;
 }
 
-class InteractiveLoopsTest : public ::testing::Test {
+class InteractiveLoopsTest : public ScreenTest {
    protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
-        ASSERT_NE(screen, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ScreenTest::SetUp());
         load_scene();
         events_left();
         forget_clips_started();
@@ -43,7 +41,7 @@ class InteractiveLoopsTest : public ::testing::Test {
         free_scene();
         clip_player.volume_divisor = 1;
         score = 0;
-        SDL_Quit();
+        ScreenTest::TearDown();
     }
 
     // True when the screen shows exactly the frame of these lit segments and
@@ -65,8 +63,6 @@ class InteractiveLoopsTest : public ::testing::Test {
         score = saved_score;
         return same;
     }
-
-    SDL_Surface *screen = nullptr;
 };
 
 TEST_F(InteractiveLoopsTest, TheTitlePresentsItsFirstFrameAtOnceWithTheLastScore) {

@@ -9,6 +9,7 @@
 #include "display/frame.h"
 #include "display/layout.h"
 #include "display/segment_groups.h"
+#include "test_support.h"
 
 namespace {
 constexpr Uint16 magenta_565 = 0xF81F;
@@ -136,14 +137,8 @@ Uint16 pixel_at(SDL_Surface *surface, int x, int y) {
     return static_cast<Uint16 *>(surface->pixels)[y * surface->pitch / 2 + x];
 }
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ScreenSuite<> {
    protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
-        ASSERT_NE(screen, nullptr);
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
     void SetUp() override { load_scene(); }
     void TearDown() override {
         if (work_surface != nullptr) free_scene();
@@ -180,10 +175,7 @@ class SceneTest : public ::testing::Test {
                     ADD_FAILURE() << "pixel " << x << "," << y;
         EXPECT_EQ(differing, 0);
     }
-
-    static SDL_Surface *screen;
 };
-SDL_Surface *SceneTest::screen = nullptr;
 
 TEST_F(SceneTest, EverySegmentHasItsPictureAndPlace) {
     for (const ExpectedSegment &expected : expected_layout) {

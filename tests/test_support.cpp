@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "display/frame.h"
 #include "game/buttons.h"
 #include "sound/clips.h"
 
@@ -64,6 +65,13 @@ const Clip *last_clip_started() {
     if (clip_player.clip_data == tone_clip.data) return &tone_clip;
     if (clip_player.clip_data == tick_clip.data) return &tick_clip;
     return nullptr;
+}
+
+void open_game_screen(Uint32 subsystems, SDL_Surface **screen) {
+    ASSERT_EQ(SDL_Init(subsystems), 0) << SDL_GetError();
+    SDL_Surface *opened = SDL_SetVideoMode(screen_width, screen_height, screen_depth_bits, 0);
+    ASSERT_NE(opened, nullptr) << SDL_GetError();
+    if (screen != nullptr) *screen = opened;
 }
 
 void push_button_down(int button) { ASSERT_TRUE(push_button(button, true)) << "no key stands for button " << button; }

@@ -2,6 +2,7 @@
 // them is in tests/support.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,42 @@ class RulesTest : public ::testing::Test {
     }
     GameContext game{};
 };
+
+// Starts SDL with these subsystems and sets the game's video mode (320x240
+// at 16 bits) on the headless driver, into *screen when screen is given.
+// Call it within ASSERT_NO_FATAL_FAILURE: a screen that did not open ends
+// the set-up there.
+void open_game_screen(Uint32 subsystems, SDL_Surface **screen = nullptr);
+
+// The screen fixture: the game's screen opened before each test, with the
+// video and timer subsystems unless the test names others, and SDL quit
+// after it. A fixture of its own calls these from its SetUp and TearDown.
+class ScreenTest : public ::testing::Test {
+   protected:
+    explicit ScreenTest(Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER) : subsystems_(subsystems) {}
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_game_screen(subsystems_, &screen)); }
+    void TearDown() override { SDL_Quit(); }
+    SDL_Surface *screen = nullptr;
+
+   private:
+    Uint32 subsystems_;
+};
+
+// The same for a whole suite of tests (Base: ::testing::Test or a
+// TestWithParam), whose tests share one screen: opened with the video
+// subsystem before the first test, SDL quit after the last.
+template <typename Base = ::testing::Test>
+class ScreenSuite : public Base {
+   protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(open_game_screen(SDL_INIT_VIDEO, &screen)); }
+    static void TearDownTestSuite() {
+        SDL_Quit();
+        screen = nullptr;
+    }
+    static SDL_Surface *screen;
+};
+template <typename Base>
+SDL_Surface *ScreenSuite<Base>::screen = nullptr;
 
 // Pushes onto SDL's queue the press or release of a handheld button as this
 // build's platform binding receives it: the pad's own numbers on the
