@@ -46,8 +46,6 @@ std::string hex(uint64_t digest) {
     return text;
 }
 
-enum class Lit { nothing, as_loaded, every_third, everything };
-
 struct FrameCase {
     const char *name;
     Lit lit;
@@ -83,23 +81,6 @@ TEST(FrameDigest, IsSixtyFourBitFnv1aOverBytes) {
     uint64_t digest = fnv_offset_basis;
     for (const char byte : std::string("foobar")) digest = fnv1a_add(digest, static_cast<uint8_t>(byte));
     EXPECT_EQ(digest, 0x85944171f73967e8u);
-}
-
-void light(Lit lit) {
-    switch (lit) {
-        case Lit::nothing:
-            clear_all(SegmentTable, segment_count);
-            break;
-        case Lit::as_loaded:
-            break;
-        case Lit::every_third:
-            clear_all(SegmentTable, segment_count);
-            for (int i = 0; i < segment_count; i += 3) SegmentTable[i].lit = 1;
-            break;
-        case Lit::everything:
-            light_all(SegmentTable, segment_count);
-            break;
-    }
 }
 
 void expect_digest(SDL_Surface *screen, const FrameCase &frame) {

@@ -56,8 +56,6 @@ bool segment_draws(int i, int x, int y, Uint16 &colour) {
     return colour != segment.image->format->colorkey;
 }
 
-enum class Lit { nothing, as_loaded, every_third, a_game, everything };
-
 struct LitCase {
     const char *name;
     Lit lit;
@@ -69,37 +67,12 @@ const LitCase lit_cases[] = {
     // Neighbours that overlap, one lit and one not, both ways round.
     {"every_third_lit", Lit::every_third},
     // The car, two spare cars, two oncoming cars, two stripes, a pump, the
-    // score 00000, the fuel icon with three bars and the CRASH! banner: lit
-    // segments next to unlit ones all over the screen.
+    // score 00000, the fuel icon with three bars and the CRASH! banner.
     {"a_game", Lit::a_game},
     {"everything_lit", Lit::everything},
 };
 
 void PrintTo(const LitCase &lit_case, std::ostream *out) { *out << lit_case.name; }
-
-void light(Lit lit) {
-    switch (lit) {
-        case Lit::nothing:
-            clear_all(SegmentTable, segment_count);
-            break;
-        case Lit::as_loaded:
-            break;
-        case Lit::every_third:
-            clear_all(SegmentTable, segment_count);
-            for (int i = 0; i < segment_count; i += 3) SegmentTable[i].lit = 1;
-            break;
-        case Lit::a_game:
-            clear_all(SegmentTable, segment_count);
-            for (const int i : {4, 12, 23, 26, 27, 67, 72, 79, 87, 91, 92, 93, 94}) SegmentTable[i].lit = 1;
-            // A 0 is every bar of its digit but the middle one.
-            for (int digit = 0; digit < 5; ++digit)
-                for (const int place : {0, 2, 3, 4, 5, 6}) SegmentTable[29 + 7 * digit + place].lit = 1;
-            break;
-        case Lit::everything:
-            light_all(SegmentTable, segment_count);
-            break;
-    }
-}
 
 class GhostsTest : public ScreenSuite<::testing::TestWithParam<LitCase>> {
    protected:

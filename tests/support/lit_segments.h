@@ -22,6 +22,17 @@ void place_car(int slot);
 // The lit rows (0 farthest, row_count - 1 nearest) of a track or an edge.
 std::set<int> lit_rows(Segment *const track[row_count]);
 
+// Ways of lighting the whole table for the frame tests.
+enum class Lit {
+    nothing,      // the background alone
+    as_loaded,    // as load_scene leaves it: the three spare cars
+    every_third,  // segments 0, 3, 6 ...: neighbours that overlap, one lit and one not
+    a_game,       // a game's screen: lit segments next to unlit ones all over it
+    everything,   // the splash: all 106
+};
+// Sets every lit flag of the table as named.
+void light(Lit lit);
+
 // The lit flags of the whole table as a string of '0' and '1', for messages.
 std::string lit_pattern();
 
