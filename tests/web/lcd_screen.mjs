@@ -90,6 +90,26 @@ export function describeScreen(screen) {
     `traffic ${cars}, banners [${banners.join(' ')}], frame ${screen.frames}, tick ${screen.ticks}`;
 }
 
+// Reads the screen until isReached(screen) holds, at most timeoutMs, and
+// returns that screen. A read that fails (the page is between two loads) is
+// tried again; the error of the last one is in the message if none is reached.
+export async function waitForScreen(page, what, isReached, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let screen;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      screen = await readScreen(page);
+      if (isReached(screen)) return screen;
+    } catch (error) {
+      lastError = error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  const failedRead = lastError ? `; the last failed read: ${lastError.message}` : '';
+  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}${failedRead}`);
+}
+
 // The canvas converted to 5-6-5, two bytes a pixel, low byte first: the form
 // in which the desktop build's frame is written.
 export async function readPixels565(page) {

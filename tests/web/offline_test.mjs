@@ -16,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { serveDirectory } from '../../web/serve.mjs';
-import { describeScreen, readScreen } from './lcd_screen.mjs';
+import { waitForScreen } from './lcd_screen.mjs';
 
 const webDirectory = process.env.LCDRIVE_WEB_DIR;
 const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
@@ -27,21 +27,6 @@ const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', impo
 const keptFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm', 'lcdrive.webmanifest', 'lcdrive-192.png', 'lcdrive-512.png'];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitForScreen(page, what, isReached, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let screen;
-  while (Date.now() < deadline) {
-    try {
-      screen = await readScreen(page);
-      if (isReached(screen)) return screen;
-    } catch {
-      // Between two pages (the page reloads into a new build): try again.
-    }
-    await sleep(30);
-  }
-  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
-}
 
 // The splash, then the title, then Enter starts a game.
 async function playsAGame(page) {

@@ -10,18 +10,7 @@ import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
 
 import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { describeScreen, readScreen, screenHeight, screenWidth } from './lcd_screen.mjs';
-
-async function waitForScreen(page, what, isReached, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let screen;
-  while (Date.now() < deadline) {
-    screen = await readScreen(page);
-    if (isReached(screen)) return screen;
-    await sleep(30);
-  }
-  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
-}
+import { readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 // The page at a viewport, past the splash on the title.
 async function openTitle(browser, server, contextOptions) {

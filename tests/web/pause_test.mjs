@@ -15,21 +15,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { describeScreen, readPixels565, readScreen } from './lcd_screen.mjs';
+import { readPixels565, waitForScreen } from './lcd_screen.mjs';
 
 const tickMs = 40;
 const padStart = 9;  // in the browser's standard gamepad layout
-
-async function waitForScreen(page, what, isReached, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let screen;
-  while (Date.now() < deadline) {
-    screen = await readScreen(page);
-    if (isReached(screen)) return screen;
-    await sleep(30);
-  }
-  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
-}
 
 const setHidden = (page, hidden) => page.evaluate((hidden) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });

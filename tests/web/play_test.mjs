@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { PNG } from 'pngjs';
 
 import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth } from './lcd_screen.mjs';
+import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
 const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
@@ -24,17 +24,6 @@ const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
 const rightShoulder = 4;
 const laneOfPlace = (place) => (place >= 1 && place <= 3 ? place - 1 : -1);
 const nearestRow = 6;
-
-async function waitForScreen(page, what, isReached, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let screen;
-  while (Date.now() < deadline) {
-    screen = await readScreen(page);
-    if (isReached(screen)) return screen;
-    await sleep(30);
-  }
-  throw new Error(`no ${what} within ${timeoutMs} ms; last screen: ${describeScreen(screen)}`);
-}
 
 // Presses a key and waits until the frames show the car moved (a refused
 // move shows nothing, so the wait is short): the frames run a tick behind the
