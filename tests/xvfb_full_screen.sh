@@ -15,53 +15,22 @@ set -uo pipefail
 program=$1
 out_dir=$2
 
-for tool in Xvfb evilwm xdotool xwininfo xprop import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "needs $tool (scripts/setup test installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=tests/xvfb_support.sh
+source "$(dirname "$0")/xvfb_support.sh" evilwm xdotool xwininfo xprop import convert compare
 
 mkdir -p "$out_dir"
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-program_pid=
-cleanup() {
-  local pid
-  for pid in $program_pid $wm_pid $xvfb_pid; do
-    { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+before_failing() {
   [ -f "$work/root.png" ] && cp "$work/root.png" "$out_dir/failed-full-screen-shot.png" &&
     echo "  the last screenshot: $out_dir/failed-full-screen-shot.png" >&2
-  [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-  [ -s "$work/wm.log" ] && sed 's/^/  window manager: /' "$work/wm.log" >&2
-  exit 1
 }
 
 screen_width=1600
 screen_height=900
-# The 320x240 screen by 3 in the window, and by 3 in full screen too: 4 would
-# need 960 lines, and 900/240 = 3.75 is no whole number.
-window_width=960
-window_height=720
+# The 320x240 screen is 3 times larger in the window, and in full screen too:
+# 4 would need 960 lines, and 900/240 = 3.75 is no whole number.
 centred_at="+$(((screen_width - window_width) / 2))+$(((screen_height - window_height) / 2))"
 
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "${screen_width}x${screen_height}"
 
 # evilwm names no font of its own that Xvfb surely has; "fixed" is always there.
 evilwm -fn fixed >"$work/wm.log" 2>&1 &
@@ -72,15 +41,8 @@ for _ in $(seq 50); do
 done
 kill -0 "$wm_pid" 2>/dev/null || fail "evilwm did not start"
 
-# As the user starts it: the real video driver and none of sdl12-compat's
-# settings (see xvfb_window.sh for the sanitizer settings).
-env -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
-  -u SDL12COMPAT_USE_GAME_CONTROLLERS SDL_AUDIODRIVER=dummy \
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0" \
-  "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive' | head -n 1)
-[ -n "$window" ] || fail "no window named lcdrive within 20 s"
+start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
+find_window "at start"
 
 # Keys go to the window with the focus, which follows the pointer here.
 key() {
@@ -157,13 +119,6 @@ done
 xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "the game did not stay paused"
 key Escape
 key q
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not quit"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" = 0 ] || fail "the program ended with status $status"
+wait_for_exit 10
+[ "$exit_status" = 0 ] || fail "after Escape and Q the program ended with '$exit_status', not 0"
 echo "passed"

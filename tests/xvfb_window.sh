@@ -13,114 +13,25 @@ set -uo pipefail
 program=$1
 out_dir=$2
 
-for tool in Xvfb xdotool xwininfo import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "needs $tool (scripts/setup installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=tests/xvfb_support.sh
+source "$(dirname "$0")/xvfb_support.sh" xdotool xwininfo import convert compare
 
 mkdir -p "$out_dir"
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  local pid
-  for pid in $program_pid $xvfb_pid; do
-    { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+before_failing() {
   [ -f "$work/now.png" ] && cp "$work/now.png" "$out_dir/failed-shot.png" &&
     echo "  the last screenshot: $out_dir/failed-shot.png" >&2
-  [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-  exit 1
 }
 
-# The 320x240 screen is drawn 3 times larger in the window.
-scale=3
-window_width=$((320 * scale))
-window_height=$((240 * scale))
+read_the_road
+start_xvfb 1280x1024
 
-# Where things are on the 320x240 screen (src/display/layout.cpp): the car's
-# lane places 1 to 3, 50x30 pictures at x = 3 + 66 * place, y = 208, where
-# nothing else is ever drawn; the PUSH START banner, 128x16 at 96, 25.
-car_area() { echo "50 30 $((3 + 66 * $1)) 208"; }
-banner_area="128 16 96 25"
-
-# The bare road, as large as in the window, to tell what is lit.
-convert "$source_dir/assets/images/road_background.xpm" -scale "$((scale * 100))%" "$work/road.png" ||
-  fail "cannot read the road picture"
-
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-
-# The program as a user starts it: the real video driver and none of
-# sdl12-compat's settings; no sound device is needed.
-# In a sanitizer build: AddressSanitizer's slow unwinding at every malloc
-# deadlocks in the X libraries' unwind tables, and those libraries (D-Bus,
-# the input method) keep memory to the end that LeakSanitizer reports. The
-# headless runs check the program's own leaks; here it is the exit status.
-sanitizer_settings="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0"
-window=
+# No sound device is needed.
 start_program() {
-  env -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
-    -u SDL12COMPAT_USE_GAME_CONTROLLERS SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$sanitizer_settings" \
-    "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive$' | head -n 1)
-  [ -n "$window" ] || fail "no window named lcdrive within 20 s"
+  start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
+  find_window "a run"
   # Keys go to the window with the focus, and there is no window manager.
   xdotool mousemove --window "$window" 10 10
   xdotool windowfocus --sync "$window"
-}
-
-# Waits for the program to end, at most $1 seconds, and sets exit_status
-# (here, not in a subshell: only this shell can wait for its child).
-exit_status=
-wait_for_exit() {
-  exit_status="still running after $1 s"
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      exit_status=$?
-      program_pid=
-      return
-    fi
-    sleep 0.1
-  done
-}
-
-# A screenshot of the whole X screen, cut down to the window.
-window_x=0
-window_y=0
-screenshot() {
-  import -window root "$work/root.png" || fail "import could not take a screenshot"
-  convert "$work/root.png" -crop "${window_width}x${window_height}+${window_x}+${window_y}" +repage "$1"
-}
-
-# Whether something is lit in the area "w h x y" (screen pixels) of a shot:
-# more than a tenth of its pixels are not the bare road. The screen's 16-bit
-# colours differ a little from the picture's own, hence the fuzz.
-area_lit() {
-  local shot=$1 width=$2 height=$3 x=$4 y=$5
-  local geometry="$((width * scale))x$((height * scale))+$((x * scale))+$((y * scale))"
-  local differing
-  differing=$(convert "$work/road.png" "$shot" -crop "$geometry" +repage miff:- |
-    compare -fuzz 8% -metric AE - null: 2>&1)
-  [ "${differing%%.*}" -gt $((width * height * scale * scale / 10)) ]
 }
 
 # How many of the area's pixels (window pixels) differ between two shots by
@@ -223,11 +134,10 @@ steer_through_a_game() {
 
 # --- First run: the window, the title, games steered and abandoned, then Q.
 start_program
+find_window_place
 geometry=$(xwininfo -id "$window")
 width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
-window_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
-window_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
 echo "window ${width}x${height} at ${window_x},${window_y}"
 [ "$width" = "$window_width" ] && [ "$height" = "$window_height" ] ||
   fail "the window is ${width}x${height}, not ${window_width}x${window_height}"
