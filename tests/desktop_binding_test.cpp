@@ -134,7 +134,7 @@ const PadCase pad_cases[] = {
     {3, "Y", no_button},
     {4, "Back", button_quit},
     {5, "Guide", no_button},
-    {6, "Start", press_toggle_pause},
+    {6, "Start", press_start_or_toggle_pause},
     {7, "left stick", no_button},
     {8, "right stick", no_button},
     {9, "left shoulder", button_left},

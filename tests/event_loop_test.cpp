@@ -370,11 +370,15 @@ TEST_F(EventLoopTest, TheTitleDoesNotPauseAndThePadsStartStartsAGame) {
     push_tick();
     push_focus(false);
     push_tick();
+    // P and Pause only pause: on the title they do nothing at all.
+    push_key_down(SDLK_p);
+    push_key_down(SDLK_PAUSE);
     SDL_PushEvent(&pad_start);
     push_tick();
-    Recorder recorder = {{}, 3};
+    push_tick();
+    Recorder recorder = {{}, 4};
     run_recorder(recorder, start_tick_timer(never_ms), 0, false);
-    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "tick", "button 8"}));
+    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "tick", "button 8", "tick"}));
     EXPECT_EQ(window_title(), "lcdrive");
 }
 

@@ -90,13 +90,13 @@ enum PadButton {
     pad_dpad_right = 14,
 };
 const PadBinding pad_bindings[] = {
-    {pad_dpad_left, button_left},        // steer left
-    {pad_left_shoulder, button_left},    // steer left, as the handheld's shoulder does
-    {pad_dpad_right, button_right},      // steer right
-    {pad_right_shoulder, button_right},  // steer right, as the handheld's shoulder does
-    {pad_a, button_start},               // start a game
-    {pad_start, press_toggle_pause},     // start a game from the title, pause or resume one
-    {pad_back, button_quit},             // quit from the title, abandon a game
+    {pad_dpad_left, button_left},              // steer left
+    {pad_left_shoulder, button_left},          // steer left, as the handheld's shoulder does
+    {pad_dpad_right, button_right},            // steer right
+    {pad_right_shoulder, button_right},        // steer right, as the handheld's shoulder does
+    {pad_a, button_start},                     // start a game
+    {pad_start, press_start_or_toggle_pause},  // start a game from the title, pause or resume one
+    {pad_back, button_quit},                   // quit from the title, abandon a game
 };
 static_assert(sizeof pad_bindings / sizeof pad_bindings[0] == 7, "seven bound pad buttons");
 

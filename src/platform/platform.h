@@ -12,9 +12,10 @@ constexpr int no_button = -1;
 // itself, and the game's button steps never see them. The handheld's binding
 // never returns them.
 enum ShellPress {
-    press_toggle_pause = 100,   // P, Pause, a pad's Start in a game: pause or resume
-    press_pause = 101,          // the window or page lost the focus: pause, never resume
-    press_toggle_ghosts = 102,  // G: show or hide the unlit segments faintly
+    press_toggle_pause = 100,           // P, Pause: pause or resume a game
+    press_pause = 101,                  // the window or page lost the focus: pause, never resume
+    press_toggle_ghosts = 102,          // G: show or hide the unlit segments faintly
+    press_start_or_toggle_pause = 103,  // a pad's Start: start a game from the title, pause or resume one
 };
 
 // True when platform_button_down may return press_toggle_ghosts: the shell

@@ -29,16 +29,16 @@ const KeyBinding own_key_bindings[] = {
 
 // The browser's standard gamepad layout, by its button numbers.
 const PadBinding pad_bindings[] = {
-    {14, button_left},           // d-pad left
-    {15, button_right},          // d-pad right
-    {4, button_left_shoulder},   // left shoulder: steers left
-    {5, button_right_shoulder},  // right shoulder: steers right
-    {0, button_start},           // A, the bottom face button
-    {9, press_toggle_pause},     // Start: starts a game from the title, pauses or resumes one
-    {8, button_select},          // Back / Select: quits from the title
-    {1, button_quit},            // B, the right face button: abandons a game, quits from the title
-    {12, button_volume_up},      // d-pad up
-    {13, button_volume_down},    // d-pad down
+    {14, button_left},                 // d-pad left
+    {15, button_right},                // d-pad right
+    {4, button_left_shoulder},         // left shoulder: steers left
+    {5, button_right_shoulder},        // right shoulder: steers right
+    {0, button_start},                 // A, the bottom face button
+    {9, press_start_or_toggle_pause},  // Start: starts a game from the title, pauses or resumes one
+    {8, button_select},                // Back / Select: quits from the title
+    {1, button_quit},                  // B, the right face button: abandons a game, quits from the title
+    {12, button_volume_up},            // d-pad up
+    {13, button_volume_down},          // d-pad down
 };
 
 // A tap on the screen's left or right third steers, one in the middle

@@ -102,9 +102,11 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
             toggle_ghosts();
             continue;
         }
-        if (button == press_toggle_pause) {
-            // The title does not pause: there the pad's Start starts a game.
+        if (button == press_toggle_pause || button == press_start_or_toggle_pause) {
+            // The title does not pause: there the pad's Start starts a game,
+            // and P or Pause does nothing.
             if (!steps.can_pause) {
+                if (button == press_toggle_pause) continue;
                 button = button_start;
             } else if (pause.paused) {
                 resume_game(pause);

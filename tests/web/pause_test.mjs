@@ -15,7 +15,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { readPixels565, waitForScreen } from './lcd_screen.mjs';
+import { readPixels565, readScreen, waitForScreen } from './lcd_screen.mjs';
 
 const tickMs = 40;
 const padStart = 9;  // in the browser's standard gamepad layout
@@ -78,7 +78,10 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       await setHidden(page, false);
     });
 
-    // On the title the pad's Start starts a game.
+    // P only pauses: on the title it does nothing. The pad's Start starts a game.
+    await page.keyboard.press('p');
+    await sleep(300);
+    assert.ok((await readScreen(page)).creditBanner, 'P on the title started a game');
     await pressPadButton(padStart);
     await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
 
