@@ -50,7 +50,7 @@ std::string shutdown_lines() {
     std::string lines =
         "free_scene released 49 surfaces\n"
         "close_audio\n"
-        "hand back\n";
+        "hand back holding 0 surfaces\n";
     if (handheld) lines += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
     return lines + "run_program returns 0\n";
 }
@@ -114,7 +114,7 @@ TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     const std::string hand_back =
-        "hand back\n"
+        "hand back holding 0 surfaces\n"
         "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n"
         "run_program returns 0\n";
     const size_t failure_lines_end = result.out.size() < hand_back.size() ? 0 : result.out.size() - hand_back.size();

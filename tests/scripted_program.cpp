@@ -333,7 +333,9 @@ void on_shutdown_step(ShutdownStep step) {
         note("close_audio");
         break;
     case ShutdownStep::handing_back:
-        note("hand back");
+        // Whatever the way here, nothing of the scene is still held: after a
+        // sound failure nothing was loaded, after the title it was released.
+        note("hand back holding %d surfaces", surfaces_in_scene());
         break;
     }
 }
