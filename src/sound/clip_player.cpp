@@ -16,6 +16,7 @@ constexpr int quietest_divisor = 128;
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;
+SDL_AudioSpec device_format = {};
 }  // namespace
 
 AudioOpening open_audio_quietly() {
@@ -27,10 +28,11 @@ AudioOpening open_audio_quietly() {
     wanted.samples = buffer_samples;
     wanted.callback = mix_callback;
     wanted.userdata = nullptr;
-    // The reply is not looked at: the mixing counts on exactly this format.
+    // The mixing does not look at the reply: it counts on exactly this format.
     SDL_AudioSpec obtained;
     if (SDL_OpenAudio(&wanted, &obtained) < 0) return AudioOpening::device_refused;
     device_open = true;
+    device_format = obtained;
     return AudioOpening::opened;
 }
 
@@ -49,6 +51,8 @@ bool open_audio() {
 }
 
 bool audio_device_open() { return device_open; }
+
+SDL_AudioSpec audio_device_format() { return device_format; }
 
 void close_audio() {
     if (!device_open) return;

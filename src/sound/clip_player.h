@@ -1,6 +1,8 @@
 // The single-voice player of the built-in clips, and the volume setting.
 #pragma once
 
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -38,6 +40,10 @@ bool open_audio();
 // Main thread: whether the sound device is open. Nothing may take SDL's audio
 // lock or pause the device while it is not.
 bool audio_device_open();
+// Main thread: the format SDL's device reported when it last opened, all
+// zero before. The mixing writes mono 16-bit little-endian samples at
+// 44100 Hz and counts on the device playing exactly that.
+SDL_AudioSpec audio_device_format();
 // Main thread, at shutdown: pauses, then closes the device, if it is open.
 void close_audio();
 // Main thread: cuts off the playing clip and starts this one from its start.
