@@ -31,8 +31,8 @@ TEST(HandheldLauncher, TheSoundFailureLinesArriveBeforeTheLauncherTakesOver) {
         run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nonexistent timeout 60 " + program);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     const std::string launcher_line = "launcher started in " + launcher_directory + "\n";
-    // sdl12-compat refuses the driver when the device is opened, classic SDL
-    // 1.2 already when its audio subsystem starts.
+    // sdl12-compat refuses the driver already when its audio subsystem
+    // starts, classic SDL 1.2 when the device is opened.
     const std::string device_refused =
         "ERROR: Unable to open audio device.\nERROR: Unable to initialize audio system.\n";
     const std::string subsystem_refused =

@@ -78,8 +78,8 @@ std::string game_then_title_lines(int state, const char *game_over_banner) {
 
 // The two ways a sound device fails. The disk driver starts on every SDL but
 // cannot make its file in a folder that does not exist: the device refuses. A
-// driver that does not exist is refused by the device on sdl12-compat and by
-// the audio subsystem already on classic SDL 1.2 (audio_device_test covers
+// driver that does not exist is refused by the audio subsystem already on
+// sdl12-compat and by the device on classic SDL 1.2 (audio_device_test covers
 // each call).
 struct SoundFailure {
     const char *name;
