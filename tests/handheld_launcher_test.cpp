@@ -27,8 +27,10 @@ bool write_launcher() {
 
 TEST(HandheldLauncher, TheSoundFailureLinesArriveBeforeTheLauncherTakesOver) {
     ASSERT_TRUE(write_launcher()) << "cannot write the launcher in " << launcher_directory;
+    // The handheld ignores the quit request that SDL makes of a SIGTERM, so a
+    // build that never hands back is killed outright.
     const CommandResult result =
-        run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nonexistent timeout 60 " + program);
+        run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nonexistent timeout -s KILL 60 " + program);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     const std::string launcher_line = "launcher started in " + launcher_directory + "\n";
     // sdl12-compat refuses the driver already when its audio subsystem

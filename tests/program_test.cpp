@@ -91,8 +91,11 @@ const SoundFailure sound_failures[] = {
 };
 class ProgramWithoutSound : public ::testing::TestWithParam<SoundFailure> {};
 
+// The handheld ignores the quit request that SDL makes of a SIGTERM, so a
+// build that never hands back is killed outright.
 CommandResult run_without_sound(const SoundFailure &failure, const std::string &command) {
-    return run_command(std::string("SDL_VIDEODRIVER=dummy ") + failure.environment + " timeout 60 " + command);
+    return run_command(std::string("SDL_VIDEODRIVER=dummy ") + failure.environment + " timeout -s KILL 60 " +
+                       command);
 }
 
 // The start-up's lines on a sound failure, on whichever call refused.
