@@ -3,7 +3,8 @@
 // the pad's Start pause it too, and only the player resumes it (P, Pause,
 // Start, or a tap on the page's sign). While paused the screen keeps the game's last frame and the
 // sign stands over it, never in it; coming back, the game does not race
-// through the time it missed.
+// through the time it missed, nor through ticks that came while a storm of
+// presses kept it busy.
 //
 // Headless Chromium never hides a page by itself, so the test tells the page
 // it is hidden as the browser does, and holds the page up meanwhile, as a
@@ -26,11 +27,36 @@ const setHidden = (page, hidden) => page.evaluate((hidden) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
-// Keeps the page's one thread busy: no timer runs until it is over.
+// Keeps the page's one thread busy: no timer runs until it is over. The
+// frame times recorded so far are forgotten: those recorded next are the
+// frames after it.
 const holdUp = (page, ms) => page.evaluate((ms) => {
+  window.lcdriveTestFrameTimes = [];
   const end = performance.now() + ms;
   while (performance.now() < end);
 }, ms);
+
+// From now on, when the game puts each frame on the canvas, in the page's
+// own clock, in window.lcdriveTestFrameTimes. The game draws each frame with
+// one putImageData; the page draws the same as before.
+const recordFrameTimes = (page) => page.evaluate(() => {
+  window.lcdriveTestFrameTimes = [];
+  const context = window.Module.canvas.getContext('2d');
+  const put = context.putImageData.bind(context);
+  context.putImageData = (...drawn) => {
+    window.lcdriveTestFrameTimes.push(performance.now());
+    put(...drawn);
+  };
+});
+const frameTimes = (page) => page.evaluate(() => window.lcdriveTestFrameTimes);
+
+// How many frames came sooner than a quarter period after the one before:
+// ticks that waited in the queue are played out back to back.
+function framesInABurst(times) {
+  let fast = 0;
+  for (let i = 1; i < times.length; ++i) fast += times[i] - times[i - 1] < tickMs / 4;
+  return fast;
+}
 
 // The frames the game has put on the screen, and when that was read, in the
 // page's own clock.
@@ -134,9 +160,39 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       });
     }
 
+    await recordFrameTimes(page);
     await t.test('a page held up while a game plays does not play the time it missed', async () => {
       await holdUp(page, 1_000);
+      // The late tick stands for all the missed ones: the next comes a whole
+      // period after it, not at once.
+      await sleep(200);
+      const [late, next] = await frameTimes(page);
+      assert.ok(next - late >= tickMs / 2, `the frames after the hold-up came ${Math.round(next - late)} ms apart`);
       await assertPlaysAtItsPace(page, 'after a second held up');
+      assert.equal(await signShown(), false);
+    });
+
+    await t.test('presses that keep a game busy leave no ticks behind to race through', async () => {
+      // The game's loop sleeps briefly (20 ms) after each button it takes,
+      // and the page's timers run meanwhile: forty presses at once keep the
+      // game from its ticks for some 0.8 s. "=" changes nothing here: the
+      // volume is at its loudest, and in a game it changes silently.
+      const presses = 40;
+      await page.evaluate((presses) => {
+        window.lcdriveTestFrameTimes = [];
+        for (let i = 0; i < presses; ++i) {
+          for (const type of ['keydown', 'keyup']) {
+            document.dispatchEvent(new KeyboardEvent(type, { key: '=', code: 'Equal', keyCode: 187, which: 187,
+              bubbles: true }));
+          }
+        }
+      }, presses);
+      await sleep(1_500);
+      const times = await frameTimes(page);
+      assert.ok(times.length > 0, 'no frame after the presses');
+      const burst = framesInABurst(times);
+      assert.ok(burst <= 2, `${burst} of the ${times.length} frames after ${presses} presses came back to back`);
+      await assertPlaysAtItsPace(page, 'after the presses');
       assert.equal(await signShown(), false);
     });
 
