@@ -5,8 +5,10 @@
 # fill the screen with the 320x240 screen scaled by 3, the largest whole
 # number that fits (a fitted 3.75 would be blurred), centred on black, pixel
 # for pixel the frame of the 960x720 window; F11 again gives the window back,
-# and Alt+Enter does the same both ways. Screenshots go into the output
-# directory.
+# and Alt+Enter does the same both ways. Before that, the window is hidden and
+# shown again, as when it is minimised and restored: the paused game presents
+# no frame, yet its window shows the frame again. Screenshots go into the
+# output directory.
 #
 # Usage: xvfb_full_screen.sh PROGRAM OUTPUT_DIRECTORY
 # Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.
@@ -88,6 +90,15 @@ key p
 xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "P did not pause the game"
 [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
 window_shot "$work/window.png"
+
+# Shown again, the window has lost its picture; the program draws it again.
+xdotool windowunmap --sync "$window"
+sleep 0.3
+xdotool windowmap --sync "$window"
+sleep 0.5
+window_shot "$work/shown-again.png"
+differing=$(pixels_differing "$work/window.png" "$work/shown-again.png")
+[ "$differing" = 0 ] || fail "hidden and shown again: $differing pixels differ from the window's picture before"
 
 for toggle in F11 alt+Return; do
   key "$toggle"

@@ -195,6 +195,14 @@ void scale_by_whole_numbers(bool whole) {
     dlclose(sdl2);
 }
 
+// The screen's last frame, shown again in the window as it is now. A paused
+// game presents no frame of its own, so without this its window would stay
+// blank, or drawn at its old size, until the game resumed.
+void show_screen_again() {
+    SDL_Surface *screen = SDL_GetVideoSurface();
+    if (screen != nullptr) SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
 // Full screen keeps the desktop's own mode: sdl12-compat scales the 320x240
 // screen up to it, here by the largest whole number that fits, centred. The
 // window comes back at its own size, which may be scaled by any factor.
@@ -202,8 +210,7 @@ void toggle_full_screen() {
     SDL_Surface *screen = SDL_GetVideoSurface();
     if (screen == nullptr || SDL_WM_ToggleFullScreen(screen) == 0) return;
     scale_by_whole_numbers((screen->flags & SDL_FULLSCREEN) != 0);
-    // Shown again at once: a paused game presents no frame of its own.
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    show_screen_again();
 }
 
 // The window's icon is the menu entry's (data/lcdrive.png), built in, so
@@ -279,6 +286,12 @@ int platform_button_down(const SDL_Event &event) {
             return steer_on_side_change(hat_pointing, hat_value_side(event.jhat.value));
         case SDL_ACTIVEEVENT:
             return loses_the_player(event.active) ? press_pause : no_button;
+        case SDL_VIDEOEXPOSE:
+            // The window was shown again (uncovered, restored, remapped) or
+            // took its new size after the window manager finished a full
+            // screen toggle: its old picture is gone.
+            show_screen_again();
+            return no_button;
         case SDL_QUIT:
             // Closing the window (or Ctrl-C, or SIGTERM, which SDL turns into the
             // same event) abandons the game being played, and the title screen
