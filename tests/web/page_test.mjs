@@ -103,12 +103,13 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
   try {
     await t.test('every game pixel is a whole block of device pixels, at the largest scale that fits', async (t) => {
       // Phones, laptops at their desktop zoom, and a plain monitor; the help
-      // line takes its room below the screen.
+      // line takes its room below the screen, in smaller type where that
+      // gives the screen a larger scale (the phone held sideways, 800x600).
       const cases = [
         { width: 844, height: 390, ratio: 3, scale: 4 },     // a phone held sideways
         { width: 1366, height: 768, ratio: 1.25, scale: 3 },
         { width: 1280, height: 720, ratio: 1.75, scale: 4 },
-        { width: 800, height: 600, ratio: 2.625, scale: 5 },
+        { width: 800, height: 600, ratio: 2.625, scale: 6 },
         { width: 1000, height: 800, ratio: 1, scale: 3 },
       ];
       for (const { width, height, ratio, scale } of cases)
@@ -117,6 +118,8 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
             { viewport: { width, height }, deviceScaleFactor: ratio });
           try {
             await assertSharp(page, scale, `${width}x${height} at ${ratio}`);
+            const { helpFontPx } = await readLayout(page);
+            assert.ok(helpFontPx >= 11, `the help in ${helpFontPx} px type`);
             assert.deepEqual(problems, []);
           } finally {
             await context.close();
