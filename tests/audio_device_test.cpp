@@ -112,9 +112,9 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "the device opens paused";
     // Classic SDL's disk driver writes the mixed bytes whatever format it
     // reports, so only its report shows that it plays the stream as mixed.
-    const SDL_AudioSpec device = audio_device_format();
-    EXPECT_EQ(device.freq, 44100);
-    EXPECT_EQ(device.format, AUDIO_S16LSB);
+    const AudioDeviceFormat device = audio_device_format();
+    EXPECT_EQ(device.frequency, 44100);
+    EXPECT_EQ(device.sample_format, AUDIO_S16LSB);
     EXPECT_EQ(device.channels, 1);
     EXPECT_EQ(device.samples, 128);
 

@@ -16,7 +16,7 @@ constexpr int quietest_divisor = 128;
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;
-SDL_AudioSpec device_format = {};
+AudioDeviceFormat device_format = {};
 }  // namespace
 
 AudioOpening open_audio_quietly() {
@@ -32,7 +32,7 @@ AudioOpening open_audio_quietly() {
     SDL_AudioSpec obtained;
     if (SDL_OpenAudio(&wanted, &obtained) < 0) return AudioOpening::device_refused;
     device_open = true;
-    device_format = obtained;
+    device_format = {obtained.freq, obtained.format, obtained.channels, obtained.samples};
     return AudioOpening::opened;
 }
 
@@ -52,7 +52,7 @@ bool open_audio() {
 
 bool audio_device_open() { return device_open; }
 
-SDL_AudioSpec audio_device_format() { return device_format; }
+AudioDeviceFormat audio_device_format() { return device_format; }
 
 void close_audio() {
     if (!device_open) return;

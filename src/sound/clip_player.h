@@ -1,8 +1,6 @@
 // The single-voice player of the built-in clips, and the volume setting.
 #pragma once
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cstdint>
 
@@ -40,10 +38,18 @@ bool open_audio();
 // Main thread: whether the sound device is open. Nothing may take SDL's audio
 // lock or pause the device while it is not.
 bool audio_device_open();
+// The format SDL's sound device reported when it opened, in plain numbers:
+// the game includes this header and names no SDL type.
+struct AudioDeviceFormat {
+    int frequency;
+    uint16_t sample_format;  // SDL's AUDIO_* value
+    uint8_t channels;
+    uint16_t samples;  // per buffer
+};
 // Main thread: the format SDL's device reported when it last opened, all
 // zero before. The mixing writes mono 16-bit little-endian samples at
 // 44100 Hz and counts on the device playing exactly that.
-SDL_AudioSpec audio_device_format();
+AudioDeviceFormat audio_device_format();
 // Main thread, at shutdown: pauses, then closes the device, if it is open.
 void close_audio();
 // Main thread: cuts off the playing clip and starts this one from its start.
