@@ -42,7 +42,9 @@ fail() {
 # start_xvfb WIDTHxHEIGHT: an X screen of that size on a free display, which
 # Xvfb picks itself and writes to descriptor 3; DISPLAY names it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a bare Xvfb resets when its last client leaves, and classic SDL
+  # closes its first connection just before opening the second.
+  Xvfb -noreset -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

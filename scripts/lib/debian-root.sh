@@ -89,6 +89,21 @@ unpack_classic_sdl() {
   classic_sdl_library_path=$(root_library_path "$root" "$(gcc -print-multiarch)")
 }
 
+# show_program_lines_in_records RECORDS: after a failed run, what programs
+# wrote into the loader's records. A program started with a standard
+# descriptor closed gets its record on that descriptor, so its own lines
+# (an ERROR: line, say) land there instead of in the test's log. The loader's
+# own lines start with the process number and a colon. The records are kept.
+show_program_lines_in_records() {
+  local records=$1 record lines
+  for record in "$records"/process.*; do
+    lines=$(grep -v '^ *[0-9]\+:' "$record") || continue
+    echo "what process ${record##*.} wrote into its loader record:" >&2
+    sed 's/^/  /' <<<"$lines" >&2
+  done
+  echo "$(basename "$0"): the loader's records of the failed run are kept in $records" >&2
+}
+
 # run_suite_on_classic_sdl BUILD ROOT LIBRARY_PATH: runs BUILD's whole test
 # suite with LIBRARY_PATH first on the library path, then checks that every
 # process of the run that loaded an SDL 1.2 (the test programs, and the
@@ -100,10 +115,13 @@ run_suite_on_classic_sdl() {
   records=$build/classic-sdl-loads
   rm -rf "$records"
   mkdir -p "$records"
-  (cd "$build" &&
+  if ! (cd "$build" &&
     LD_LIBRARY_PATH=$library_path${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
       LD_DEBUG=libs LD_DEBUG_OUTPUT=$records/process \
-      ctest --output-on-failure -j"$(nproc)")
+      ctest --output-on-failure -j"$(nproc)"); then
+    show_program_lines_in_records "$records"
+    return 1
+  fi
   # Each process's record names its program ("initialize program: <name>",
   # the last one under an emulator, after the emulator's own) and the file of
   # each library it starts ("calling init: <file>").
