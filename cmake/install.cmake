@@ -1,5 +1,8 @@
 # What `cmake --install` puts where on a desktop Linux machine: the program,
-# its menu entry, its icon and its manual page, in the usual places.
+# its menu entry, icons, metainfo and manual page, in the usual places, under
+# the prefix and DESTDIR. Debian's layout puts games in /usr/games:
+# -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games. The menu entry
+# names the program without a folder, so it starts from either place on PATH.
 # The other platforms have launchers of their own and install nothing here.
 if(NOT LCDRIVE_PLATFORM STREQUAL "desktop")
   return()
@@ -7,10 +10,17 @@ endif()
 
 include(GNUInstallDirs)
 
+set(LCDRIVE_ID io.github.lcdrive.lcdrive)
+set(data ${PROJECT_SOURCE_DIR}/data)
+# The manual page and the metainfo carry the project's version and date.
+configure_file(${data}/lcdrive.6.in ${PROJECT_BINARY_DIR}/data/lcdrive.6 @ONLY)
+configure_file(${data}/${LCDRIVE_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/data/${LCDRIVE_ID}.metainfo.xml @ONLY)
+
 install(TARGETS lcdrive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/data/lcdrive.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/lcdrive.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/data/lcdrive.6
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${data}/${LCDRIVE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/data/${LCDRIVE_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256 512)
+  install(FILES ${data}/icons/${size}x${size}/${LCDRIVE_ID}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/data/lcdrive.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

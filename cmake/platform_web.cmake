@@ -25,7 +25,7 @@ function(lcdrive_platform_targets)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(shell_page ${web}/shell.html)
 
-  # The icons a phone shows for the installed page, from the game's own icon,
+  # The icons a phone shows for the installed page, from the game's one icon picture,
   # scaled by whole numbers from nearest neighbours so that its pixels stay
   # sharp; without dates, so that the same icon gives the same file.
   find_program(LCDRIVE_CONVERT convert)
@@ -38,9 +38,9 @@ function(lcdrive_platform_targets)
   set(page_extras ${page}/lcdrive.webmanifest)
   foreach(size 192 512)
     add_custom_command(OUTPUT ${page}/lcdrive-${size}.png
-      COMMAND ${LCDRIVE_CONVERT} ${PROJECT_SOURCE_DIR}/data/lcdrive.png -sample ${size}x${size}
+      COMMAND ${LCDRIVE_CONVERT} ${PROJECT_SOURCE_DIR}/data/icon-16.xpm -sample ${size}x${size}
         -strip -define png:exclude-chunks=date,time ${page}/lcdrive-${size}.png
-      DEPENDS ${PROJECT_SOURCE_DIR}/data/lcdrive.png)
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/icon-16.xpm)
     list(APPEND page_extras ${page}/lcdrive-${size}.png)
   endforeach()
   add_custom_target(lcdrive_page_extras DEPENDS ${page_extras})

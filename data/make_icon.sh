@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# Makes data/lcdrive.png, the 64x64 menu icon, from the game's own pictures:
-# the road seen from the driver's place with the player's car on it; and
-# data/lcdrive_icon.xpm, the same picture as XPM text, which the desktop
-# program has built in for its window's icon.
-# Needs ImageMagick; run it again when those pictures change.
+# Makes the game's icons from its one picture, data/icon-16.xpm (the road seen
+# from the driver's place with the player's car on it, drawn as 16x16 pixel
+# art): data/icons/<size>x<size>/<id>.png at every size a menu asks for, each
+# a whole-number enlargement by nearest neighbours, so that its pixels stay
+# sharp; and data/lcdrive_icon.xpm, the 64x64 one as XPM text, which the
+# desktop program has built in for its window's icon. The browser edition
+# makes its own sizes from the same picture (cmake/platform_web.cmake).
+# Needs ImageMagick; run it again when the picture changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The middle 240x240 of the 320x240 road, shrunk to the icon's size.
-convert assets/images/road_background.xpm -crop 240x240+40+0 +repage -filter box -resize 64x64 "$work/road.png"
-# The car at its own size, its magenta colour key made transparent, at the bottom.
-convert assets/images/car_player.xpm -transparent '#FF00FF' "$work/car.png"
-convert "$work/road.png" "$work/car.png" -geometry +7+31 -composite -strip data/lcdrive.png
+id=io.github.lcdrive.lcdrive
+for size in 16 32 48 64 128 256 512; do
+  mkdir -p "data/icons/${size}x${size}"
+  convert data/icon-16.xpm -sample "${size}x${size}" -strip -define png:exclude-chunks=date,time \
+    "data/icons/${size}x${size}/$id.png"
+done
 # As C++ text: a name of its own, and const. SDL_image reads only #RRGGBB
 # colours, and ImageMagick names a few (black, gray65): those are written so too.
-xpm=$(convert data/lcdrive.png xpm:-)
+xpm=$(convert data/icon-16.xpm -sample 64x64 xpm:-)
 for name in $(grep -o ' c [a-z][a-z0-9]*",$' <<<"$xpm" | sed 's/^ c //; s/",$//' | sort -u); do
   hex=$(convert xc:"$name" -depth 8 -format '#%[hex:u.p{0,0}]' info:)
   xpm=$(sed "s/ c $name\",\$/ c $hex\",/" <<<"$xpm")
 done
-sed -e '1a /* the window icon, data/lcdrive.png as text: made by data/make_icon.sh; change that, not this file */' \
-  -e 's/^static .*\[\] = {$/static const char *const lcdrive_icon_xpm[] = {/' <<<"$xpm" >data/lcdrive_icon.xpm
+sed -e '1a /* the window icon, data/icon-16.xpm at 64x64: made by data/make_icon.sh; change that, not this file */' \
+    -e 's/^static .*\[\] = {$/static const char *const lcdrive_icon_xpm[] = {/' <<<"$xpm" >data/lcdrive_icon.xpm

@@ -1,6 +1,8 @@
 // `cmake --install` of the desktop build into a scratch prefix: the program,
-// its menu entry, its icon and its manual page land in the usual places; and
+// its menu entry, icons, metainfo and manual page land in the usual places; and
 // the README's own install and uninstall commands, followed as written.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +23,6 @@ std::string read_file(const std::string &path) {
     return contents.str();
 }
 
-// Big-endian 32-bit number at `offset`, as PNG stores the picture's size.
-unsigned read_be32(const std::string &bytes, size_t offset) {
-    unsigned value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
-
 class DesktopInstallTest : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -44,36 +39,93 @@ class DesktopInstallTest : public ::testing::Test {
     std::string prefix;
 };
 
-TEST_F(DesktopInstallTest, PutsTheProgramMenuEntryIconAndManualPageInTheUsualPlaces) {
+const char app_id[] = "io.github.lcdrive.lcdrive";
+
+TEST_F(DesktopInstallTest, PutsTheProgramMenuEntryIconsMetainfoAndManualPageInTheUsualPlaces) {
     struct stat program_status = {};
     ASSERT_EQ(stat((prefix + "/bin/lcdrive").c_str(), &program_status), 0);
     EXPECT_TRUE(program_status.st_mode & S_IXUSR);
 
-    const std::string entry = read_file(prefix + "/share/applications/lcdrive.desktop");
+    const std::string entry = read_file(prefix + "/share/applications/" + app_id + ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
-    for (const char *line : {"\nType=Application\n", "\nName=lcdrive\n", "\nExec=lcdrive\n", "\nIcon=lcdrive\n",
-                             "\nTerminal=false\n", "\nCategories=Game;ArcadeGame;\n"})
+    for (const std::string line : {"\nType=Application\n", "\nName=lcdrive\n", "\nExec=lcdrive\n",
+                                   "\nIcon=io.github.lcdrive.lcdrive\n", "\nTerminal=false\n",
+                                   "\nCategories=Game;ArcadeGame;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << "no line " << line << " in\n" << entry;
 
-    // The icon theme's 64x64 place holds a PNG of exactly that size.
-    const std::string icon = read_file(prefix + "/share/icons/hicolor/64x64/apps/lcdrive.png");
-    ASSERT_GT(icon.size(), 24u);
-    EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(read_be32(icon, 16), 64u);
-    EXPECT_EQ(read_be32(icon, 20), 64u);
-
     const std::string manual = read_file(prefix + "/share/man/man6/lcdrive.6");
-    EXPECT_NE(manual.find("\n.TH LCDRIVE 6 "), std::string::npos);
+    EXPECT_NE(manual.find("\n.TH LCDRIVE 6 2026 \"lcdrive " LCDRIVE_PROJECT_VERSION "\" "), std::string::npos);
     EXPECT_NE(manual.find("\n.SH NAME\nlcdrive \\- "), std::string::npos);
+    EXPECT_NE(manual.find("\n.SH COPYRIGHT\n"), std::string::npos);
+
+    const std::string metainfo = read_file(prefix + "/share/metainfo/" + app_id + ".metainfo.xml");
+    EXPECT_NE(metainfo.find("<release version=\"" LCDRIVE_PROJECT_VERSION "\" date=\"2026-"), std::string::npos)
+        << metainfo;
 }
 
+// Every size is the one 16x16 picture enlarged a whole number of times by
+// nearest neighbours: each pixel of it a square block of one colour.
+class InstalledIcon : public DesktopInstallTest, public ::testing::WithParamInterface<int> {};
+
+Uint32 pixel_at(SDL_Surface *surface, int x, int y) {
+    const Uint8 *row = static_cast<const Uint8 *>(surface->pixels) + y * surface->pitch;
+    return *reinterpret_cast<const Uint32 *>(row + x * 4);
+}
+
+TEST_P(InstalledIcon, IsTheOnePictureEnlargedByNearestNeighbours) {
+    const int size = GetParam();
+    const std::string path = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                             "/apps/" + app_id + ".png";
+    ASSERT_EQ(read_file(path).substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
+    SDL_PixelFormat rgba = {};
+    rgba.BitsPerPixel = 32;
+    rgba.BytesPerPixel = 4;
+    rgba.Rmask = 0x000000ff, rgba.Gmask = 0x0000ff00, rgba.Bmask = 0x00ff0000, rgba.Amask = 0xff000000;
+    const auto load = [&](const std::string &file) {
+        SDL_Surface *loaded = IMG_Load(file.c_str());
+        SDL_Surface *converted = loaded ? SDL_ConvertSurface(loaded, &rgba, SDL_SWSURFACE) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        return converted;
+    };
+    SDL_Surface *icon = load(path);
+    SDL_Surface *picture = load(std::string(LCDRIVE_SOURCE_DIR) + "/data/icon-16.xpm");
+    ASSERT_NE(icon, nullptr) << IMG_GetError();
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    ASSERT_EQ(picture->w, 16);
+    ASSERT_EQ(picture->h, 16);
+    EXPECT_EQ(icon->w, size);
+    EXPECT_EQ(icon->h, size);
+    int differing = 0;
+    for (int y = 0; y < icon->h && y < size; ++y)
+        for (int x = 0; x < icon->w && x < size; ++x)
+            differing += pixel_at(icon, x, y) != pixel_at(picture, x * 16 / size, y * 16 / size);
+    EXPECT_EQ(differing, 0) << "pixels of " << path << " that are not the picture's";
+    SDL_FreeSurface(icon);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon, ::testing::Values(16, 32, 48, 64, 128, 256, 512));
+
 TEST_F(DesktopInstallTest, TheMenuEntryPassesTheDesktopFileValidator) {
-    const std::string entry = prefix + "/share/applications/lcdrive.desktop";
+    const std::string entry = prefix + "/share/applications/" + app_id + ".desktop";
     if (run_command("command -v desktop-file-validate").exit_status != 0)
         GTEST_SKIP() << "desktop-file-validate is not installed";
     const CommandResult result = run_command("desktop-file-validate '" + entry + "'");
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+// No errors and no warnings; an unknown tag of the newer metainfo format
+// (<developer>) is only an "I:" line for the validator of Debian 12.
+TEST_F(DesktopInstallTest, TheMetainfoPassesTheAppStreamValidator) {
+    if (run_command("command -v appstreamcli").exit_status != 0) GTEST_SKIP() << "appstreamcli is not installed";
+    const CommandResult result = run_command("appstreamcli validate --no-net --pedantic '" + prefix +
+                                             "/share/metainfo/" + app_id + ".metainfo.xml'");
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.find("\nE: "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\nW: "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.rfind("E: ", 0), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.rfind("W: ", 0), std::string::npos) << result.out;
 }
 
 // The shell commands of the README's Installing section, one ```sh block per

@@ -302,40 +302,61 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProgramWithNamedDriver, ::testing::Values("off
 
 // The command line. A video driver that cannot start makes any start-up end
 // at once, with its line on stderr, so an argument that is not answered shows
-// as that line.
+// as that line. The desktop answers by the first argument, as command-line
+// programs do; the handheld ignores every one.
+enum class Answer { help, version, refused };
 struct ArgumentCase {
     const char *name;
     const char *arguments;
-    bool answered_on_the_desktop;
+    Answer desktop_answer;
+    const char *refusal;  // what the desktop writes on stderr for `refused`
 };
 class ProgramArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
-TEST_P(ProgramArguments, OnlyTheDesktopAnswersHelpAndVersionAndEveryOtherArgumentIsIgnored) {
+TEST_P(ProgramArguments, TheDesktopAnswersByTheFirstArgumentAndTheHandheldIgnoresThemAll) {
     const ArgumentCase &argument = GetParam();
     const CommandResult result = run_with_drivers(program + " " + argument.arguments, "nonexistent", "dummy");
-    if (!argument.answered_on_the_desktop || handheld) {
+    if (handheld) {
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err.rfind("ERROR: Could not initialize SDL:  ", 0), 0u) << result.err;
         EXPECT_EQ(result.out, "");
         return;
     }
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
-    if (std::string(argument.arguments).find("--version") != std::string::npos) {
-        EXPECT_TRUE(std::regex_match(result.out, std::regex("lcdrive [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << result.out;
-        return;
+    switch (argument.desktop_answer) {
+        case Answer::refused:
+            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.err, argument.refusal);
+            EXPECT_EQ(result.out, "");
+            return;
+        case Answer::version:
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.out, "lcdrive " LCDRIVE_PROJECT_VERSION
+                                  "\nCopyright 2026 the lcdrive developers; free software under the MIT licence "
+                                  "(SPDX: MIT).\n");
+            return;
+        case Answer::help:
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n", 0), 0u) << result.out;
+            for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
+                EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n" << result.out;
+            return;
     }
-    EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n", 0), 0u) << result.out;
-    for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
-        EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n" << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramArguments,
-    ::testing::Values(ArgumentCase{"help", "--help", true}, ArgumentCase{"version", "--version", true},
-                      ArgumentCase{"help_after_another", "extra --help", true},
-                      ArgumentCase{"version_first", "--version --help", true},
-                      ArgumentCase{"unknown_option", "--fullscreen", false},
-                      ArgumentCase{"short_help", "-h", false}, ArgumentCase{"a_word", "help", false}),
+    ::testing::Values(
+        ArgumentCase{"help", "--help", Answer::help, ""}, ArgumentCase{"version", "--version", Answer::version, ""},
+        ArgumentCase{"version_first", "--version --help", Answer::version, ""},
+        ArgumentCase{"help_before_an_unknown_option", "--help --bogus", Answer::help, ""},
+        ArgumentCase{"unknown_option", "--bogus", Answer::refused,
+                     "lcdrive: unknown option '--bogus'\nTry 'lcdrive --help'.\n"},
+        ArgumentCase{"unknown_option_before_help", "--fullscreen --help", Answer::refused,
+                     "lcdrive: unknown option '--fullscreen'\nTry 'lcdrive --help'.\n"},
+        ArgumentCase{"short_help", "-h", Answer::refused, "lcdrive: unknown option '-h'\nTry 'lcdrive --help'.\n"},
+        ArgumentCase{"a_word", "help", Answer::refused,
+                     "lcdrive: unexpected argument 'help'\nTry 'lcdrive --help'.\n"}),
     [](const ::testing::TestParamInfo<ArgumentCase> &info) { return std::string(info.param.name); });
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's start-up in a real X window (Xvfb), where the machine
 # lacks something: no sound device, or a standard descriptor closed.
-#   desktop: the window's icon is the menu entry's, data/lcdrive.png, pixel
+#   desktop: the window's icon is the menu entry's, data/icons/64x64/io.github.lcdrive.lcdrive.png, pixel
 #     for pixel. With no sound device the splash and the title show and Q quits
 #     with status 0, after one line on stderr saying that the game plays
 #     without sound. With stdout or stderr closed (and no sound device) the
@@ -70,10 +70,10 @@ icon_numbers() {
 start_program ""
 find_window "no sound device"
 xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr ',' '\n' | tr -d ' ' >"$work/window-icon"
-icon_numbers "$source_dir/data/lcdrive.png" >"$work/menu-icon" || fail "cannot read data/lcdrive.png"
+icon_numbers "$source_dir/data/icons/64x64/io.github.lcdrive.lcdrive.png" >"$work/menu-icon" || fail "cannot read data/icons/64x64/io.github.lcdrive.lcdrive.png"
 cmp -s "$work/window-icon" "$work/menu-icon" ||
-  fail "the window's icon is not data/lcdrive.png: $(head -c 100 "$work/window-icon")"
-echo "the window's icon is data/lcdrive.png"
+  fail "the window's icon is not data/icons/64x64/io.github.lcdrive.lcdrive.png: $(head -c 100 "$work/window-icon")"
+echo "the window's icon is data/icons/64x64/io.github.lcdrive.lcdrive.png"
 find_window_place
 
 # The splash lasts two seconds from about when the window shows.

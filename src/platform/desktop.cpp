@@ -41,7 +41,7 @@ const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
     "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
-    "on the right shoulder. Any other argument is ignored.\n"
+    "on the right shoulder.\n"
     "\n"
     "Keys:\n"
     "  Left, A / Right, D          steer one place left / right\n"
@@ -57,6 +57,10 @@ const char usage_text[] =
     "or quits. A game also pauses when the window loses the focus.\n"
     "\n"
     "The manual: man 6 lcdrive (data/lcdrive.6 in the source), with how to play.\n";
+
+const char version_text[] =
+    "lcdrive " LCDRIVE_VERSION "\n"
+    "Copyright 2026 the lcdrive developers; free software under the MIT licence (SPDX: MIT).\n";
 
 // The desktop's own keys, besides those it shares with the browser
 // (keyboard_and_pad.cpp); key repeat is switched off after start-up, so one
@@ -213,7 +217,7 @@ void toggle_full_screen() {
     show_screen_again();
 }
 
-// The window's icon is the menu entry's (data/lcdrive.png), built in, so
+// The window's icon is the menu entry's (data/icon-16.xpm at 64x64), built in, so
 // that the program reads no file. SDL 1.2 takes it only before the video
 // mode is set, and keeps its own copy. A window without one still plays.
 void set_window_icon() {
@@ -229,18 +233,22 @@ bool loses_the_player(const SDL_ActiveEvent &active) {
 }
 }  // namespace
 
-bool platform_answer_arguments(int argc, char **argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage_text, stdout);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("lcdrive " LCDRIVE_VERSION);
-            return true;
-        }
+// As command-line programs answer: the first argument decides, and one that
+// is neither option is refused on standard error with status 2.
+int platform_answer_arguments(int argc, char **argv) {
+    if (argc < 2) return keep_starting;
+    const char *argument = argv[1];
+    if (std::strcmp(argument, "--help") == 0) {
+        std::fputs(usage_text, stdout);
+        return 0;
     }
-    return false;
+    if (std::strcmp(argument, "--version") == 0) {
+        std::fputs(version_text, stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "lcdrive: %s '%s'\nTry 'lcdrive --help'.\n",
+                 argument[0] == '-' ? "unknown option" : "unexpected argument", argument);
+    return 2;
 }
 
 void platform_before_video() {

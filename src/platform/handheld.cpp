@@ -15,7 +15,7 @@ const char launcher_program[] = LCDRIVE_LAUNCHER_DIRECTORY "/gp2xmenu";
 }  // namespace
 
 // The launcher starts the game with no arguments, and any given are ignored.
-bool platform_answer_arguments(int, char **) { return false; }
+int platform_answer_arguments(int, char **) { return keep_starting; }
 
 void platform_before_video() {}
 

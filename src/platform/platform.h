@@ -22,11 +22,12 @@ enum ShellPress {
 // then makes the ghost pictures at start-up. False on the handheld.
 bool platform_can_toggle_ghosts();
 
-// First of all, with the program's arguments. True when the binding has
-// answered them itself on standard output (the desktop's --help and
-// --version), and the program then ends at once with status 0; false lets
-// the start-up go on, every other argument ignored.
-bool platform_answer_arguments(int argc, char **argv);
+// First of all, with the program's arguments. The status the program ends
+// with at once when the binding has answered them itself (the desktop's
+// --help and --version with 0, any other argument with 2), or
+// keep_starting to let the start-up go on.
+constexpr int keep_starting = -1;
+int platform_answer_arguments(int argc, char **argv);
 // Before SDL_Init: settings SDL reads when it starts.
 void platform_before_video();
 // After SDL_Init, before the video mode is set: what SDL takes only then (the

@@ -100,7 +100,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() {
 }
 
 // The page starts the game with no arguments.
-bool platform_answer_arguments(int, char **) { return false; }
+int platform_answer_arguments(int, char **) { return keep_starting; }
 
 void platform_before_video() { drop_key_repeats(); }
 

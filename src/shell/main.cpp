@@ -1,6 +1,6 @@
 // The entry point. The program reads no settings or files, and no arguments
 // but those its platform binding answers by itself (the desktop's --help and
-// --version).
+// --version, and a refusal of any other).
 #include <fcntl.h>
 
 #include <cerrno>
@@ -24,6 +24,7 @@ void keep_standard_descriptors_taken() {
 
 int main(int argc, char **argv) {
     keep_standard_descriptors_taken();
-    if (platform_answer_arguments(argc, argv)) return 0;
+    const int answered = platform_answer_arguments(argc, argv);
+    if (answered != keep_starting) return answered;
     return run_program();
 }
