@@ -48,18 +48,20 @@ TEST_F(DesktopInstallTest, PutsTheProgramMenuEntryIconsMetainfoAndManualPageInTh
 
     const std::string entry = read_file(prefix + "/share/applications/" + app_id + ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
-    for (const std::string line : {"\nType=Application\n", "\nName=lcdrive\n", "\nExec=lcdrive\n",
-                                   "\nIcon=io.github.lcdrive.lcdrive\n", "\nTerminal=false\n",
-                                   "\nCategories=Game;ArcadeGame;\n"})
+    for (const std::string line :
+         {"\nType=Application\n", "\nName=lcdrive\n", "\nExec=lcdrive\n",
+          "\nIcon=io.github.lcdrive.lcdrive\n", "\nTerminal=false\n", "\nCategories=Game;ArcadeGame;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << "no line " << line << " in\n" << entry;
 
     const std::string manual = read_file(prefix + "/share/man/man6/lcdrive.6");
-    EXPECT_NE(manual.find("\n.TH LCDRIVE 6 2026 \"lcdrive " LCDRIVE_PROJECT_VERSION "\" "), std::string::npos);
+    EXPECT_NE(manual.find("\n.TH LCDRIVE 6 2026 \"lcdrive " LCDRIVE_PROJECT_VERSION "\" "),
+              std::string::npos);
     EXPECT_NE(manual.find("\n.SH NAME\nlcdrive \\- "), std::string::npos);
     EXPECT_NE(manual.find("\n.SH COPYRIGHT\n"), std::string::npos);
 
     const std::string metainfo = read_file(prefix + "/share/metainfo/" + app_id + ".metainfo.xml");
-    EXPECT_NE(metainfo.find("<release version=\"" LCDRIVE_PROJECT_VERSION "\" date=\"2026-"), std::string::npos)
+    EXPECT_NE(metainfo.find("<release version=\"" LCDRIVE_PROJECT_VERSION "\" date=\"2026-"),
+              std::string::npos)
         << metainfo;
 }
 
@@ -74,8 +76,8 @@ Uint32 pixel_at(SDL_Surface *surface, int x, int y) {
 
 TEST_P(InstalledIcon, IsTheOnePictureEnlargedByNearestNeighbours) {
     const int size = GetParam();
-    const std::string path = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                             "/apps/" + app_id + ".png";
+    const std::string path = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
+                             std::to_string(size) + "/apps/" + app_id + ".png";
     ASSERT_EQ(read_file(path).substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
     SDL_PixelFormat rgba = {};
     rgba.BitsPerPixel = 32;
@@ -118,7 +120,8 @@ TEST_F(DesktopInstallTest, TheMenuEntryPassesTheDesktopFileValidator) {
 // No errors and no warnings; an unknown tag of the newer metainfo format
 // (<developer>) is only an "I:" line for the validator of Debian 12.
 TEST_F(DesktopInstallTest, TheMetainfoPassesTheAppStreamValidator) {
-    if (run_command("command -v appstreamcli").exit_status != 0) GTEST_SKIP() << "appstreamcli is not installed";
+    if (run_command("command -v appstreamcli").exit_status != 0)
+        GTEST_SKIP() << "appstreamcli is not installed";
     const CommandResult result = run_command("appstreamcli validate --no-net --pedantic '" + prefix +
                                              "/share/metainfo/" + app_id + ".metainfo.xml'");
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
@@ -207,7 +210,8 @@ TEST(DesktopInstallRecipe, BuildsWithoutTheTestLibrariesInstallsStrippedAndUnins
 
 TEST_F(DesktopInstallTest, TheManualPageFormatsWithoutWarnings) {
     if (run_command("command -v groff").exit_status != 0) GTEST_SKIP() << "groff is not installed";
-    const CommandResult result = run_command("groff -man -Tutf8 -ww -z '" + prefix + "/share/man/man6/lcdrive.6'");
+    const CommandResult result =
+        run_command("groff -man -Tutf8 -ww -z '" + prefix + "/share/man/man6/lcdrive.6'");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
 }

@@ -120,7 +120,8 @@ TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
         "hand back holding 0 surfaces\n"
         "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n"
         "run_program returns 0\n";
-    const size_t failure_lines_end = result.out.size() < hand_back.size() ? 0 : result.out.size() - hand_back.size();
+    const size_t failure_lines_end =
+        result.out.size() < hand_back.size() ? 0 : result.out.size() - hand_back.size();
     EXPECT_TRUE(are_sound_failure_lines(result.out.substr(0, failure_lines_end))) << result.out;
     EXPECT_EQ(result.out.substr(failure_lines_end), hand_back) << result.out;
 }
@@ -130,12 +131,13 @@ TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     // The whole run, its clips unheard; no "ERROR:" line.
-    EXPECT_TRUE(std::regex_match(result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") +
-                                                        shutdown_lines())))
+    EXPECT_TRUE(std::regex_match(
+        result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines())))
         << result.out;
     // Said once; a sanitizer build may add its report of suppressions.
     const std::regex said("(^|\n)lcdrive: no sound device \\(\\S[^\n]*\\); playing without sound\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(result.err.begin(), result.err.end(), said), std::sregex_iterator()),
+    EXPECT_EQ(std::distance(std::sregex_iterator(result.err.begin(), result.err.end(), said),
+                            std::sregex_iterator()),
               1)
         << result.err;
     EXPECT_EQ(result.err.find("ERROR:"), std::string::npos) << result.err;
@@ -176,13 +178,15 @@ TEST_P(ProgramClosedWindow, AbandonsTheGameAndQuitsTheTitleAtOnce) {
     if (handheld) {
         // The handheld ignores the quit event: the game goes on to its end,
         // and the title to the script's own quit.
-        expect_run(result.out, first_game_lines +
-                                   game_then_title_lines(closed.handheld_game_state, closed.handheld_game_over_banner) +
-                                   shutdown_lines());
+        expect_run(result.out,
+                   first_game_lines +
+                       game_then_title_lines(closed.handheld_game_state, closed.handheld_game_over_banner) +
+                       shutdown_lines());
     } else {
         // The game is abandoned and the title quits before drawing anything.
-        expect_run(result.out, first_game_lines + "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n" +
-                                   game_frames_line + "attract 2 returns 2 after 0 frames\n" + shutdown_lines());
+        expect_run(result.out,
+                   first_game_lines + "game 1 ends in state 6 with score \\d+, GAME OVER unlit\n" +
+                       game_frames_line + "attract 2 returns 2 after 0 frames\n" + shutdown_lines());
     }
 }
 
@@ -219,7 +223,8 @@ TEST(ProgramRun, AGamePausedForManyTicksResumesExactlyWhereItWas) {
     EXPECT_EQ(paused.exit_status, 0);
     const std::string played_lines = game_one_lines(played.out);
     ASSERT_NE(played_lines.find("showed"), std::string::npos) << played.out;
-    EXPECT_EQ(game_one_lines(paused.out), played_lines + "game 1 showed 0 frames while paused\n") << paused.out;
+    EXPECT_EQ(game_one_lines(paused.out), played_lines + "game 1 showed 0 frames while paused\n")
+        << paused.out;
 }
 
 TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
@@ -291,14 +296,17 @@ TEST_P(ProgramWithNamedDriver, ADriverThatDrawsIntoMemoryIsUsedWhenNamed) {
     // the same lock: the program deadlocks before its first frame.
     if (std::string(driver) == "offscreen") GTEST_SKIP() << "llvmpipe deadlocks AddressSanitizer's unwinder";
 #endif
-    const CommandResult result = run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") +
-                                             driver + " SDL_AUDIODRIVER=dummy timeout -k 5 60 " + scripted + " abandon");
+    const CommandResult result =
+        run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") + driver +
+                    " SDL_AUDIODRIVER=dummy timeout -k 5 60 " + scripted + " abandon");
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("splash shows 106 segments lit\n", 0), 0u) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProgramWithNamedDriver, ::testing::Values("offscreen", "dummy"),
-                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
 
 // The command line. A video driver that cannot start makes any start-up end
 // at once, with its line on stderr, so an argument that is not answered shows
@@ -331,32 +339,35 @@ TEST_P(ProgramArguments, TheDesktopAnswersByTheFirstArgumentAndTheHandheldIgnore
         case Answer::version:
             EXPECT_EQ(result.exit_status, 0);
             EXPECT_EQ(result.err, "");
-            EXPECT_EQ(result.out, "lcdrive " LCDRIVE_PROJECT_VERSION
-                                  "\nCopyright 2026 the lcdrive developers; free software under the MIT licence "
-                                  "(SPDX: MIT).\n");
+            EXPECT_EQ(result.out,
+                      "lcdrive " LCDRIVE_PROJECT_VERSION
+                      "\nCopyright 2026 the lcdrive developers; free software under the MIT licence "
+                      "(SPDX: MIT).\n");
             return;
         case Answer::help:
             EXPECT_EQ(result.exit_status, 0);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n", 0), 0u) << result.out;
             for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
-                EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n" << result.out;
+                EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n"
+                                                                     << result.out;
             return;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramArguments,
-    ::testing::Values(
-        ArgumentCase{"help", "--help", Answer::help, ""}, ArgumentCase{"version", "--version", Answer::version, ""},
-        ArgumentCase{"version_first", "--version --help", Answer::version, ""},
-        ArgumentCase{"help_before_an_unknown_option", "--help --bogus", Answer::help, ""},
-        ArgumentCase{"unknown_option", "--bogus", Answer::refused,
-                     "lcdrive: unknown option '--bogus'\nTry 'lcdrive --help'.\n"},
-        ArgumentCase{"unknown_option_before_help", "--fullscreen --help", Answer::refused,
-                     "lcdrive: unknown option '--fullscreen'\nTry 'lcdrive --help'.\n"},
-        ArgumentCase{"short_help", "-h", Answer::refused, "lcdrive: unknown option '-h'\nTry 'lcdrive --help'.\n"},
-        ArgumentCase{"a_word", "help", Answer::refused,
-                     "lcdrive: unexpected argument 'help'\nTry 'lcdrive --help'.\n"}),
+    ::testing::Values(ArgumentCase{"help", "--help", Answer::help, ""},
+                      ArgumentCase{"version", "--version", Answer::version, ""},
+                      ArgumentCase{"version_first", "--version --help", Answer::version, ""},
+                      ArgumentCase{"help_before_an_unknown_option", "--help --bogus", Answer::help, ""},
+                      ArgumentCase{"unknown_option", "--bogus", Answer::refused,
+                                   "lcdrive: unknown option '--bogus'\nTry 'lcdrive --help'.\n"},
+                      ArgumentCase{"unknown_option_before_help", "--fullscreen --help", Answer::refused,
+                                   "lcdrive: unknown option '--fullscreen'\nTry 'lcdrive --help'.\n"},
+                      ArgumentCase{"short_help", "-h", Answer::refused,
+                                   "lcdrive: unknown option '-h'\nTry 'lcdrive --help'.\n"},
+                      ArgumentCase{"a_word", "help", Answer::refused,
+                                   "lcdrive: unexpected argument 'help'\nTry 'lcdrive --help'.\n"}),
     [](const ::testing::TestParamInfo<ArgumentCase> &info) { return std::string(info.param.name); });
 }  // namespace

@@ -1,8 +1,6 @@
 // A desktop Linux machine: the keyboard and a gamepad stand in for the
 // handheld's pad, the window is scaled up sharply and can be closed, and there
 // is no launcher to hand back to.
-#include "platform/platform.h"
-
 #include <SDL_image.h>
 #include <dlfcn.h>
 
@@ -13,7 +11,9 @@
 
 #include "data/lcdrive_icon.xpm"
 #include "game/buttons.h"
+#include "platform/desktop_keys.h"
 #include "platform/keyboard_and_pad.h"
+#include "platform/platform.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -36,7 +36,9 @@ const char window_title[] = "lcdrive";
 const char paused_window_title[] = "lcdrive (paused)";
 
 // What --help prints: the keys of the tables below and of the shared ones
-// (keyboard_and_pad.cpp), in short. A key added there is added here too.
+// (keyboard_and_pad.cpp) by their names, in short. A key added there is added
+// here too, and in the README, the manual page and the page's help line
+// (desktop_key_documents_test checks all four).
 const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
@@ -44,31 +46,45 @@ const char usage_text[] =
     "on the right shoulder.\n"
     "\n"
     "Keys:\n"
-    "  Left, A / Right, D          steer one place left / right\n"
-    "  Enter, keypad Enter, Space  start a game (title screen)\n"
-    "  Escape                      abandon the game; quit (title screen)\n"
-    "  Q                           quit (title screen)\n"
-    "  + or = / -                  louder / quieter\n"
-    "  G                           show or hide the unlit segments faintly\n"
-    "  P, Pause                    pause or resume a game\n"
-    "  F11, Alt+Enter              full screen or back to the window\n"
+    "  Left, A / Right, D            steer one place left / right\n"
+    "  Enter, keypad Enter, Space    start a game (title screen)\n"
+    "  Escape                        abandon the game; quit (title screen)\n"
+    "  Q                             quit (title screen)\n"
+    "  +, =, keypad + / -, keypad -  louder / quieter\n"
+    "  G                             show or hide the unlit segments faintly\n"
+    "  P, Pause                      pause or resume a game\n"
+    "  F11, Alt+Enter                full screen or back to the window\n"
     "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
     "Start starts a game, Start pauses or resumes one, Back abandons the game\n"
     "or quits. A game also pauses when the window loses the focus.\n"
     "\n"
-    "The manual: man 6 lcdrive (data/lcdrive.6 in the source), with how to play.\n";
+    "The manual: man 6 lcdrive (data/lcdrive.6.in in the source), with how to play.\n";
 
 const char version_text[] =
-    "lcdrive " LCDRIVE_VERSION "\n"
+    "lcdrive " LCDRIVE_VERSION
+    "\n"
     "Copyright 2026 the lcdrive developers; free software under the MIT licence (SPDX: MIT).\n";
 
 // The desktop's own keys, besides those it shares with the browser
 // (keyboard_and_pad.cpp); key repeat is switched off after start-up, so one
 // press is one step.
 const KeyBinding own_key_bindings[] = {
-    {SDLK_KP_ENTER, button_start},     // keypad Enter: start a game
-    {SDLK_p, press_toggle_pause},      // P: pause or resume a game
-    {SDLK_PAUSE, press_toggle_pause},  // Pause: pause or resume a game
+    {SDLK_KP_ENTER, button_start, "keypad Enter"},  // start a game
+    {SDLK_p, press_toggle_pause, "P"},              // pause or resume a game
+    {SDLK_PAUSE, press_toggle_pause, "Pause"},      // pause or resume a game
+};
+
+// The keys that fill the screen or give the window back, with the modifier
+// that must be held. Alt and either Enter key is told as "Alt+Enter".
+struct FullScreenKey {
+    SDLKey key;
+    int held;  // SDLMod bits
+    const char *name;
+};
+const FullScreenKey full_screen_keys[] = {
+    {SDLK_F11, KMOD_NONE, "F11"},
+    {SDLK_RETURN, KMOD_ALT, "Alt+Enter"},
+    {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
 };
 static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 3,
               "three keys of the desktop's own, seventeen with the shared ones");
@@ -149,9 +165,10 @@ void explain_missing_display() {
         SDL_SetError("no display found (the Wayland display WAYLAND_DISPLAY=%s cannot be reached)",
                      wayland_display);
     } else {
-        SDL_SetError("no display found (neither the X server DISPLAY=%s nor the Wayland display "
-                     "WAYLAND_DISPLAY=%s can be reached)",
-                     x_display, wayland_display);
+        SDL_SetError(
+            "no display found (neither the X server DISPLAY=%s nor the Wayland display "
+            "WAYLAND_DISPLAY=%s can be reached)",
+            x_display, wayland_display);
     }
 }
 
@@ -172,11 +189,12 @@ int note_quit(const SDL_Event *event) {
     return 1;
 }
 
-// F11 or Alt+Enter: full screen or back.
 bool toggles_full_screen(const SDL_keysym &key) {
-    if (key.sym == SDLK_F11) return true;
-    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-    return enter && (key.mod & KMOD_ALT) != 0;
+    for (const FullScreenKey &full_screen : full_screen_keys) {
+        const bool held = full_screen.held == KMOD_NONE || (key.mod & full_screen.held) != 0;
+        if (key.sym == full_screen.key && held) return true;
+    }
+    return false;
 }
 
 // sdl12-compat draws the screen through an SDL 2 renderer at the screen's
@@ -192,7 +210,8 @@ void scale_by_whole_numbers(bool whole) {
     void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (sdl2 == nullptr) return;
     const auto get_renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
-    const auto set_integer_scale = reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+    const auto set_integer_scale =
+        reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
     void *window = get_window();
     void *renderer = window != nullptr && get_renderer != nullptr ? get_renderer(window) : nullptr;
     if (renderer != nullptr && set_integer_scale != nullptr) set_integer_scale(renderer, whole ? 1 : 0);
@@ -326,3 +345,10 @@ bool platform_ticks_never_pile_up() { return true; }
 bool platform_can_toggle_ghosts() { return true; }
 
 void platform_hand_back() {}
+
+std::vector<std::string> desktop_key_names() {
+    std::vector<std::string> names = shared_key_names();
+    for (const KeyBinding &binding : own_key_bindings) names.emplace_back(binding.name);
+    for (const FullScreenKey &full_screen : full_screen_keys) names.emplace_back(full_screen.name);
+    return names;
+}

@@ -8,20 +8,20 @@ namespace {
 // Key-down only: both editions give one press per press (key repeat is off
 // on the desktop, the page drops the browser's repeats).
 const KeyBinding shared_key_bindings[] = {
-    {SDLK_LEFT, button_left},             // Left arrow: steer left
-    {SDLK_a, button_left},                // A: steer left
-    {SDLK_RIGHT, button_right},           // Right arrow: steer right
-    {SDLK_d, button_right},               // D: steer right
-    {SDLK_RETURN, button_start},          // Enter: start a game
-    {SDLK_SPACE, button_start},           // Space: start a game
-    {SDLK_ESCAPE, button_quit},           // Escape: quit from the title, abandon a game
-    {SDLK_q, button_select},              // Q: quit from the title
-    {SDLK_PLUS, button_volume_up},        // +: louder
-    {SDLK_EQUALS, button_volume_up},      // = (+ without shift): louder
-    {SDLK_KP_PLUS, button_volume_up},     // keypad +: louder
-    {SDLK_MINUS, button_volume_down},     // -: quieter
-    {SDLK_KP_MINUS, button_volume_down},  // keypad -: quieter
-    {SDLK_g, press_toggle_ghosts},        // G: show or hide the unlit segments faintly
+    {SDLK_LEFT, button_left, "Left"},                 // steer left
+    {SDLK_a, button_left, "A"},                       // steer left
+    {SDLK_RIGHT, button_right, "Right"},              // steer right
+    {SDLK_d, button_right, "D"},                      // steer right
+    {SDLK_RETURN, button_start, "Enter"},             // start a game
+    {SDLK_SPACE, button_start, "Space"},              // start a game
+    {SDLK_ESCAPE, button_quit, "Escape"},             // quit from the title, abandon a game
+    {SDLK_q, button_select, "Q"},                     // quit from the title
+    {SDLK_PLUS, button_volume_up, "+"},               // louder
+    {SDLK_EQUALS, button_volume_up, "="},             // + without shift: louder
+    {SDLK_KP_PLUS, button_volume_up, "keypad +"},     // louder
+    {SDLK_MINUS, button_volume_down, "-"},            // quieter
+    {SDLK_KP_MINUS, button_volume_down, "keypad -"},  // quieter
+    {SDLK_g, press_toggle_ghosts, "G"},               // show or hide the unlit segments faintly
 };
 static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 14, "fourteen shared keys");
 
@@ -39,6 +39,12 @@ int button_for_key(SDLKey key, const KeyBinding *own, std::size_t own_count) {
     const int button = button_in(key, own, own_count);
     if (button != no_button) return button;
     return button_in(key, shared_key_bindings, sizeof shared_key_bindings / sizeof shared_key_bindings[0]);
+}
+
+std::vector<std::string> shared_key_names() {
+    std::vector<std::string> names;
+    for (const KeyBinding &binding : shared_key_bindings) names.emplace_back(binding.name);
+    return names;
 }
 
 int button_for_pad(int pad_button, const PadBinding *pads, std::size_t pad_count) {

@@ -7,10 +7,16 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
+// A key, the button it presses, and its name as the player is told it: the
+// README's controls, the manual page, --help and the page's help line name
+// each key so (a test holds them to these tables).
 struct KeyBinding {
     SDLKey key;
     int button;
+    const char *name;
 };
 struct PadBinding {
     int pad_button;
@@ -24,6 +30,9 @@ template <std::size_t count>
 int button_for_key(SDLKey key, const KeyBinding (&own)[count]) {
     return button_for_key(key, own, count);
 }
+
+// The names of the keys both editions share, in table order.
+std::vector<std::string> shared_key_names();
 
 // The button a pad button presses by the binding's table, or no_button.
 int button_for_pad(int pad_button, const PadBinding *pads, std::size_t pad_count);

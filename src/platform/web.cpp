@@ -21,10 +21,10 @@ constexpr SDL_Keycode browser_pause_key = 19;
 // The page's own keys, besides those it shares with the desktop
 // (keyboard_and_pad.cpp). The keypad's Enter arrives as Return.
 const KeyBinding own_key_bindings[] = {
-    {browser_equals_key, button_volume_up},   // "=" as Chromium sends it: louder
-    {browser_minus_key, button_volume_down},  // "-" as Chromium sends it: quieter
-    {SDLK_p, press_toggle_pause},             // P: pause or resume a game
-    {browser_pause_key, press_toggle_pause},  // Pause: pause or resume a game
+    {browser_equals_key, button_volume_up, "="},       // as Chromium sends it: louder
+    {browser_minus_key, button_volume_down, "-"},      // as Chromium sends it: quieter
+    {SDLK_p, press_toggle_pause, "P"},                 // pause or resume a game
+    {browser_pause_key, press_toggle_pause, "Pause"},  // pause or resume a game
 };
 
 // The browser's standard gamepad layout, by its button numbers.

@@ -1,0 +1,207 @@
+// The keys are written down once, in the bindings' key tables: the README's
+// controls, the manual page, --help and the page's help line must each name
+// exactly the keys of those tables, by the tables' names. A key added,
+// removed or renamed in one place alone fails here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/desktop_keys.h"
+#include "test_support.h"
+
+namespace {
+using Names = std::set<std::string>;
+
+std::string read_source(const std::string &path) {
+    std::ifstream file(std::string(LCDRIVE_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+std::string trimmed(const std::string &text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Keys as a list in prose: "Enter, keypad Enter, Space", "+, = / -",
+// "F11, Alt+Enter; in the browser F", "P or Pause".
+Names names_in_list(const std::string &list) {
+    static const std::regex separator(", | or | / |; ");
+    Names names;
+    for (std::sregex_token_iterator part(list.begin(), list.end(), separator, -1), end; part != end; ++part) {
+        std::string name = trimmed(*part);
+        if (name.rfind("in the browser ", 0) == 0) name = name.substr(15);
+        if (!name.empty()) names.insert(name);
+    }
+    return names;
+}
+
+// The Keyboard column of the README's controls table.
+Names readme_names() {
+    const std::string readme = read_source("README.md");
+    const size_t section = readme.find("\n## Controls\n");
+    if (section == std::string::npos) return {"(no Controls section)"};
+    std::istringstream lines(readme.substr(section, readme.find("\n## ", section + 1) - section));
+    Names names;
+    int column = -1;
+    for (std::string line; std::getline(lines, line);) {
+        // The first table of the section, to its end.
+        if (line.rfind("|", 0) != 0) {
+            if (column >= 0) break;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(trimmed(cell));
+        if (column < 0) {
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (cells[i] == "Keyboard") column = static_cast<int>(i);
+            continue;
+        }
+        if (static_cast<size_t>(column) >= cells.size() || cells[column].rfind("---", 0) == 0) continue;
+        const Names row_names = names_in_list(cells[column]);
+        names.insert(row_names.begin(), row_names.end());
+    }
+    return names;
+}
+
+// The manual page's Keyboard list: the line after each .TP names the keys,
+// in bold (.B, and the odd words of .BR).
+Names manual_names() {
+    const std::string manual = read_source("data/lcdrive.6.in");
+    const size_t section = manual.find("\n.SS Keyboard\n");
+    if (section == std::string::npos) return {"(no Keyboard list)"};
+    std::istringstream lines(manual.substr(section + 1, manual.find("\n.SS ", section + 1) - section));
+    static const std::regex word("\"([^\"]*)\"|(\\S+)");
+    Names names;
+    bool after_tp = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (after_tp) {
+            const bool alternating = line.rfind(".BR ", 0) == 0;
+            if (line.rfind(".B ", 0) == 0 || alternating) {
+                const std::string words = line.substr(line.find(' ') + 1);
+                int index = 0;
+                for (std::sregex_iterator at(words.begin(), words.end(), word), end; at != end;
+                     ++at, ++index) {
+                    if (alternating && index % 2 == 1) continue;
+                    std::string name = (*at)[1].matched ? (*at)[1].str() : (*at)[2].str();
+                    for (size_t dash; (dash = name.find("\\-")) != std::string::npos;)
+                        name.replace(dash, 2, "-");
+                    names.insert(name);
+                }
+            }
+        }
+        after_tp = line == ".TP";
+    }
+    return names;
+}
+
+// The Keys block of --help: each line's keys, then two spaces and what they do.
+Names help_names() {
+    const CommandResult result = run_command(std::string(LCDRIVE_PROGRAM) + " --help");
+    const size_t block = result.out.find("\nKeys:\n");
+    if (block == std::string::npos) return {"(no Keys block)"};
+    std::istringstream lines(result.out.substr(block + 7));
+    Names names;
+    for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) {
+        const Names line_names = names_in_list(line.substr(2, line.find("  ", 2) - 2));
+        names.insert(line_names.begin(), line_names.end());
+    }
+    return names;
+}
+
+// The page's help line: each item "keys: what they do"; the pad's and the
+// touch screen's items, and the prompts, name no keys. Arrows and the minus
+// sign are written as HTML entities, Escape as Esc.
+Names page_names() {
+    const std::string page = read_source("web/shell.html");
+    const size_t help = page.find("<p id=\"help\">");
+    if (help == std::string::npos) return {"(no help line)"};
+    std::string line = page.substr(help, page.find("</p>", help) - help);
+    line = std::regex_replace(line, std::regex("<svg.*?</svg>"), "");
+    static const std::regex item("<(span|button)([^>]*)>([^<]*)</(span|button)>");
+    static const std::vector<std::pair<std::string, std::string>> spellings = {
+        {"&larr;", "Left"}, {"&rarr;", "Right"}, {"&minus;", "-"}, {"Esc", "Escape"}};
+    Names names;
+    for (std::sregex_iterator at(line.begin(), line.end(), item), end; at != end; ++at) {
+        const std::string text = (*at)[3];
+        const size_t colon = text.find(": ");
+        if ((*at)[2].str().find(" id=\"") != std::string::npos && (*at)[1] == "span") continue;
+        if (colon == std::string::npos) continue;
+        const std::string keys = text.substr(0, colon);
+        if (keys == "Pad" || keys == "Tap") continue;
+        std::istringstream words(keys);
+        for (std::string word; words >> word;) {
+            if (word == "or") continue;
+            for (const auto &spelling : spellings)
+                if (word == spelling.first) word = spelling.second;
+            names.insert(word);
+        }
+    }
+    return names;
+}
+
+Names table_names() {
+    const std::vector<std::string> names = desktop_key_names();
+    return Names(names.begin(), names.end());
+}
+
+// How a place's keys differ from the desktop's tables, by design: the README
+// covers both editions (the page's F fills the screen), and the page's help
+// line is a single line of the browser's keys, leaving out the desktop's own
+// and those that repeat another's action.
+struct Place {
+    const char *name;
+    std::function<Names()> names_there;
+    Names adds;
+    Names leaves_out;
+};
+
+void PrintTo(const Place &place, std::ostream *out) { *out << place.name; }
+
+class KeysOfOnePlace : public ::testing::TestWithParam<Place> {};
+
+std::string listed(const Names &names) {
+    std::string text;
+    for (const std::string &name : names) text += " '" + name + "'";
+    return text.empty() ? " none" : text;
+}
+
+TEST_P(KeysOfOnePlace, NamesExactlyTheKeysOfTheKeyTables) {
+    const Place &place = GetParam();
+    Names expected = table_names();
+    for (const std::string &name : place.leaves_out) {
+        ASSERT_EQ(expected.count(name), 1u)
+            << "'" << name << "' is left out of " << place.name << " but is in no key table";
+        expected.erase(name);
+    }
+    expected.insert(place.adds.begin(), place.adds.end());
+    const Names found = place.names_there();
+    Names missing, unknown;
+    for (const std::string &name : expected)
+        if (!found.count(name)) missing.insert(name);
+    for (const std::string &name : found)
+        if (!expected.count(name)) unknown.insert(name);
+    EXPECT_TRUE(missing.empty() && unknown.empty())
+        << place.name << " does not name the keys of the key tables:\n  not named there:" << listed(missing)
+        << "\n  named there, but in no key table:" << listed(unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KeysOfOnePlace,
+    ::testing::Values(Place{"the_README", readme_names, {"F"}, {}},
+                      Place{"the_manual_page", manual_names, {}, {}}, Place{"help", help_names, {}, {}},
+                      Place{"the_page_help_line",
+                            page_names,
+                            {"F"},
+                            {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
+    [](const ::testing::TestParamInfo<Place> &info) { return std::string(info.param.name); });
+}  // namespace
