@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,15 +32,32 @@ std::string trimmed(const std::string &text) {
 
 // Keys as a list in prose: "Enter, keypad Enter, Space", "+, = / -",
 // "F11, Alt+Enter; in the browser F", "P or Pause".
-Names names_in_list(const std::string &list) {
-    static const std::regex separator(", | or | / |; ");
+Names names_in_list(std::string list) {
+    for (const char *separator : {", ", " or ", " / ", "; "})
+        for (size_t at; (at = list.find(separator)) != std::string::npos;)
+            list.replace(at, std::string(separator).size(), "\n");
     Names names;
-    for (std::sregex_token_iterator part(list.begin(), list.end(), separator, -1), end; part != end; ++part) {
-        std::string name = trimmed(*part);
+    std::istringstream parts(list);
+    for (std::string part; std::getline(parts, part);) {
+        std::string name = trimmed(part);
         if (name.rfind("in the browser ", 0) == 0) name = name.substr(15);
         if (!name.empty()) names.insert(name);
     }
     return names;
+}
+
+// The words of a roff request's arguments: "quoted words" or plain ones.
+std::vector<std::string> roff_words(const std::string &arguments) {
+    std::vector<std::string> words;
+    for (size_t at = arguments.find_first_not_of(' '); at != std::string::npos;
+         at = arguments.find_first_not_of(' ', at)) {
+        const bool quoted = arguments[at] == '"';
+        const size_t end = quoted ? arguments.find('"', at + 1) : arguments.find(' ', at);
+        words.push_back(quoted ? arguments.substr(at + 1, end - at - 1) : arguments.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return words;
 }
 
 // The Keyboard column of the README's controls table.
@@ -80,19 +96,15 @@ Names manual_names() {
     const size_t section = manual.find("\n.SS Keyboard\n");
     if (section == std::string::npos) return {"(no Keyboard list)"};
     std::istringstream lines(manual.substr(section + 1, manual.find("\n.SS ", section + 1) - section));
-    static const std::regex word("\"([^\"]*)\"|(\\S+)");
     Names names;
     bool after_tp = false;
     for (std::string line; std::getline(lines, line);) {
         if (after_tp) {
             const bool alternating = line.rfind(".BR ", 0) == 0;
             if (line.rfind(".B ", 0) == 0 || alternating) {
-                const std::string words = line.substr(line.find(' ') + 1);
-                int index = 0;
-                for (std::sregex_iterator at(words.begin(), words.end(), word), end; at != end;
-                     ++at, ++index) {
-                    if (alternating && index % 2 == 1) continue;
-                    std::string name = (*at)[1].matched ? (*at)[1].str() : (*at)[2].str();
+                const std::vector<std::string> words = roff_words(line.substr(line.find(' ') + 1));
+                for (size_t index = 0; index < words.size(); index += alternating ? 2 : 1) {
+                    std::string name = words[index];
                     for (size_t dash; (dash = name.find("\\-")) != std::string::npos;)
                         name.replace(dash, 2, "-");
                     names.insert(name);
@@ -125,25 +137,28 @@ Names page_names() {
     const std::string page = read_source("web/shell.html");
     const size_t help = page.find("<p id=\"help\">");
     if (help == std::string::npos) return {"(no help line)"};
-    std::string line = page.substr(help, page.find("</p>", help) - help);
-    line = std::regex_replace(line, std::regex("<svg.*?</svg>"), "");
-    static const std::regex item("<(span|button)([^>]*)>([^<]*)</(span|button)>");
+    const std::string line = page.substr(help, page.find("</p>", help) - help);
     static const std::vector<std::pair<std::string, std::string>> spellings = {
         {"&larr;", "Left"}, {"&rarr;", "Right"}, {"&minus;", "-"}, {"Esc", "Escape"}};
     Names names;
-    for (std::sregex_iterator at(line.begin(), line.end(), item), end; at != end; ++at) {
-        const std::string text = (*at)[3];
-        const size_t colon = text.find(": ");
-        if ((*at)[2].str().find(" id=\"") != std::string::npos && (*at)[1] == "span") continue;
-        if (colon == std::string::npos) continue;
-        const std::string keys = text.substr(0, colon);
-        if (keys == "Pad" || keys == "Tap") continue;
-        std::istringstream words(keys);
-        for (std::string word; words >> word;) {
-            if (word == "or") continue;
-            for (const auto &spelling : spellings)
-                if (word == spelling.first) word = spelling.second;
-            names.insert(word);
+    // Each item's own text: from the end of its last tag inside to its closing tag.
+    for (const char *closing : {"</span>", "</button>"}) {
+        for (size_t end = line.find(closing); end != std::string::npos; end = line.find(closing, end + 1)) {
+            const size_t opening = line.rfind(closing[2] == 's' ? "<span" : "<button", end);
+            if (line.compare(opening, 10, "<span id=\"") == 0) continue;  // the prompts
+            const size_t text_start = line.rfind('>', end) + 1;
+            const std::string text = line.substr(text_start, end - text_start);
+            const size_t colon = text.find(": ");
+            if (colon == std::string::npos) continue;
+            const std::string keys = text.substr(0, colon);
+            if (keys == "Pad" || keys == "Tap") continue;
+            std::istringstream words(keys);
+            for (std::string word; words >> word;) {
+                if (word == "or") continue;
+                for (const auto &spelling : spellings)
+                    if (word == spelling.first) word = spelling.second;
+                names.insert(word);
+            }
         }
     }
     return names;

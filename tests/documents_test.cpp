@@ -4,8 +4,8 @@
 #include <glob.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,25 +39,52 @@ std::vector<std::string> documents() {
     return paths;
 }
 
+// What a document writes in backticks, in order.
+std::vector<std::string> quoted_in(const std::string &text) {
+    std::vector<std::string> quoted;
+    for (size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open + 1)) {
+        const size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) break;
+        quoted.push_back(text.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    return quoted;
+}
+
+bool is_test_name(const std::string &word) {
+    if (word.size() <= 5 || word.compare(word.size() - 5, 5, "_test") != 0) return false;
+    for (char c : word)
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+bool is_tree_path(const std::string &word) {
+    if (word.find(' ') != std::string::npos) return false;
+    for (const char *folder :
+         {"tests/", "scripts/", "tools/", "data/", "cmake/", "src/", "web/", "bench/", "assets/"})
+        if (word.rfind(folder, 0) == 0) return true;
+    return false;
+}
+
 TEST(Documents, EveryTestScriptAndSourceFileTheyNameExists) {
-    static const std::regex test_name("`([a-z0-9_]+_test)`");
-    static const std::regex path("`((?:tests|scripts|tools|data|cmake|src|web|bench|assets)/[^` ]*)`");
     const std::vector<std::string> paths = documents();
     ASSERT_GE(paths.size(), 3u);
     for (const std::string &document : paths) {
         const std::string text = read_source(document);
         ASSERT_FALSE(text.empty()) << document;
-        for (std::sregex_iterator at(text.begin(), text.end(), test_name), end; at != end; ++at) {
-            const std::string name = (*at)[1];
-            EXPECT_GT(matching_files("tests/" + name + ".cpp") + matching_files("tests/web/" + name + ".mjs"),
-                      0u)
-                << document << " names the test " << name << ", which does not exist";
-        }
-        for (std::sregex_iterator at(text.begin(), text.end(), path), end; at != end; ++at) {
-            std::string named = (*at)[1];
-            if (named.back() == '/') named.pop_back();
-            EXPECT_GT(matching_files(named), 0u)
-                << document << " names " << named << ", which does not exist";
+        for (std::string named : quoted_in(text)) {
+            if (is_test_name(named)) {
+                EXPECT_GT(
+                    matching_files("tests/" + named + ".cpp") + matching_files("tests/web/" + named + ".mjs"),
+                    0u)
+                    << document << " names the test " << named << ", which does not exist";
+            } else if (is_tree_path(named)) {
+                if (named.back() == '/') named.pop_back();
+                EXPECT_GT(matching_files(named), 0u)
+                    << document << " names " << named << ", which does not exist";
+            }
         }
     }
 }
