@@ -2,7 +2,8 @@
 # The Debian package, as scripts/package builds it into a scratch folder:
 # lintian finds no errors or warnings in it; unpacked with dpkg-deb -x into a
 # scratch root it holds exactly the files a package of the game should, and
-# its program, started from there, names this version.
+# its program, started from there and by the menu entry's command, names
+# this version.
 #
 #   tests/package_test.sh <source folder> <scratch build folder> <version>
 set -euo pipefail
@@ -49,6 +50,12 @@ $(diff <(echo "$wanted") <(echo "$held"))"
 [ -x "$root/usr/games/lcdrive" ] || fail "usr/games/lcdrive is not a program"
 first_line=$("$root/usr/games/lcdrive" --version | head -n 1)
 [ "$first_line" = "lcdrive $version" ] || fail "the unpacked program says '$first_line'"
+# The menu entry names the program without a folder: with /usr/games on the
+# PATH, as Debian's PATH has it, its command starts this program.
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
+[ "${exec_line%% *}" = lcdrive ] || fail "the menu entry starts '$exec_line', not lcdrive from the PATH"
+from_menu=$(PATH="$root/usr/games:/usr/bin:/bin" $exec_line --version | head -n 1)
+[ "$from_menu" = "lcdrive $version" ] || fail "the menu entry's command, from /usr/games, says '$from_menu'"
 zcat "$root/usr/share/doc/lcdrive/changelog.gz" | head -n 1 | grep -qF "lcdrive ($version) " ||
   fail "the changelog does not start with this version"
 grep -q '^License: Expat$' "$root/usr/share/doc/lcdrive/copyright" || fail "the copyright file names no licence"
