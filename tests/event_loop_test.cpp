@@ -382,6 +382,30 @@ TEST_F(EventLoopTest, TheTitleDoesNotPauseAndThePadsStartStartsAGame) {
     EXPECT_EQ(window_title(), "lcdrive");
 }
 
+// The sleep after a button is the game's: the shell's own presses, and
+// buttons held back from a paused game, are handled at once. Were any of them
+// to sleep, the loop would take many seconds.
+TEST_F(EventLoopTest, OnlyTheButtonsThatReachTheGameAreFollowedByTheSleep) {
+    constexpr Uint32 long_sleep_ms = 2000;
+    for (int i = 0; i < 5; ++i) {
+        push_focus(false);  // pauses the game
+        push_focus(true);
+        push_key_down(SDLK_g);
+        push_key_down(SDLK_g);
+        push_button_down(button_left);  // held back: the game is paused
+    }
+    push_key_down(SDLK_p);  // resumes
+    push_button_down(button_left);  // reaches the game: sleeps once
+    push_tick();  // ends the loop
+    Recorder recorder = {{}, 1};
+    const Uint32 started_ms = SDL_GetTicks();
+    run_recorder(recorder, start_tick_timer(never_ms), long_sleep_ms, true);
+    const Uint32 taken_ms = SDL_GetTicks() - started_ms;
+    EXPECT_EQ(recorder.handled, std::vector<std::string>{"button 2"});
+    EXPECT_GE(taken_ms, long_sleep_ms);
+    EXPECT_LT(taken_ms, 2 * long_sleep_ms);
+}
+
 // A clip playing when the game pauses holds its place and plays on from it.
 TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
     ASSERT_TRUE(open_audio());
@@ -397,8 +421,9 @@ TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
     push_button_down(button_volume_up);
     push_key_down(SDLK_p);
     push_button_down(button_volume_up);
+    push_button_down(button_volume_up);
     push_tick();
-    const LoopSteps steps = {&heard, [](void *data) { return static_cast<Heard *>(data)->status.size() >= 4; },
+    const LoopSteps steps = {&heard, [](void *data) { return static_cast<Heard *>(data)->status.size() >= 5; },
                              [](void *) {},
                              [](void *data, int) {
                                  Heard &heard = *static_cast<Heard *>(data);
@@ -410,12 +435,13 @@ TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
                              100, true};
     run_event_loop(start_tick_timer(never_ms), steps);
     close_audio();
-    ASSERT_EQ(heard.status.size(), 4u);
+    ASSERT_EQ(heard.status.size(), 5u);
     EXPECT_EQ(heard.status, (std::vector<SDL_audiostatus>{SDL_AUDIO_PLAYING, SDL_AUDIO_PAUSED, SDL_AUDIO_PAUSED,
-                                                          SDL_AUDIO_PLAYING}));
-    // 100 ms apart: the clip moved on before the pause and after it only.
+                                                          SDL_AUDIO_PLAYING, SDL_AUDIO_PLAYING}));
+    // The buttons 100 ms apart: the clip moved on before the pause and after
+    // it only.
     EXPECT_EQ(heard.position[1], heard.position[2]);
-    EXPECT_GT(heard.position[3], heard.position[2]);
+    EXPECT_GT(heard.position[4], heard.position[3]);
 }
 #endif
 }  // namespace

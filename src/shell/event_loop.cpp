@@ -119,7 +119,10 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
         }
         // The shell's own presses never reach the loop's button step.
         const bool for_the_loop = button < press_toggle_pause && (!pause.paused || works_while_paused(button));
-        if (for_the_loop) steps.button_step(steps.loop_data, button);
+        if (!for_the_loop) continue;
+        steps.button_step(steps.loop_data, button);
+        // The sleep paces the game's buttons only: a storm of focus changes or
+        // G presses must not hold back the next press that plays.
         if (steps.sleep_after_button_ms > 0) SDL_Delay(steps.sleep_after_button_ms);
     }
     // A game that ends paused leaves the pause sign and its held clip behind.
