@@ -1,8 +1,8 @@
 # The browser edition, built with emscripten (configure with emcmake) into a
-# folder of its own, page/: lcdrive.html with its lcdrive.js and lcdrive.wasm,
-# and what installing it needs: a manifest, icons and a service worker. It
-# uses the browser's built-in SDL 1 and supplies what that lacks from
-# src/platform/web_sdl.
+# folder of its own, page/: lcdrive.html with its lcdrive.js and lcdrive.wasm
+# (and their gzip copies, for the page server), and what installing it needs:
+# a manifest, icons and a service worker. It uses the browser's built-in
+# SDL 1 and supplies what that lacks from src/platform/web_sdl.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
@@ -58,6 +58,14 @@ function(lcdrive_platform_targets)
   add_custom_command(TARGET lcdrive POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page} -DTEMPLATE=${worker_template} -DPAGE_FILES=${cached_files}
       -P ${worker_writer}
+    VERBATIM)
+
+  # And gzip copies of the script and the module, made once here, which the
+  # page server sends to browsers that take gzip (a quarter of the bytes);
+  # without names or dates, so that the same build gives the same copies.
+  find_program(LCDRIVE_GZIP gzip REQUIRED)
+  add_custom_command(TARGET lcdrive POST_BUILD
+    COMMAND ${LCDRIVE_GZIP} -9 -n -k -f ${page}/lcdrive.js ${page}/lcdrive.wasm
     VERBATIM)
 
   target_link_options(lcdrive PRIVATE

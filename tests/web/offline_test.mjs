@@ -53,8 +53,9 @@ async function pageState(page) {
 
 test('the page installs, plays offline, and takes a new build', { timeout: 180_000 }, async (t) => {
   assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the page folder');
-  assert.deepEqual(readdirSync(webDirectory).sort(), [...keptFiles, 'service-worker.js'].sort(),
-    'the page folder holds the page\'s files and nothing else');
+  assert.deepEqual(readdirSync(webDirectory).sort(),
+    [...keptFiles, 'service-worker.js', 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
+    'the page folder holds the page\'s files, the gzip copies for the server, and nothing else');
   const work = mkdtempSync(join(tmpdir(), 'lcdrive-offline-'));
   const folder = join(work, 'page');
   cpSync(webDirectory, folder, { recursive: true });
@@ -76,7 +77,16 @@ test('the page installs, plays offline, and takes a new build', { timeout: 180_0
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
     });
+    // The script and the module come gzipped, made once by the build.
+    const encodings = new Map();
+    page.on('response', async (response) => {
+      const file = new URL(response.url()).pathname.slice(1);
+      if (['lcdrive.js', 'lcdrive.wasm'].includes(file) && !encodings.has(file))
+        encodings.set(file, (await response.allHeaders())['content-encoding']);
+    });
     await page.goto(address);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    assert.deepEqual([...encodings].sort(), [['lcdrive.js', 'gzip'], ['lcdrive.wasm', 'gzip']]);
 
     await t.test('the manifest names the game, its icons, a dark colour, full screen and landscape', async () => {
       const session = await context.newCDPSession(page);

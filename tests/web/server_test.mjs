@@ -1,6 +1,8 @@
 // The page server (web/serve.mjs): what it serves from its folder and what
-// it refuses, the methods it answers, request bodies it never takes in, and
-// its command line: a port in use, bad arguments, and --lan.
+// it refuses, the methods it answers, request bodies it never takes in, the
+// build's gzip copies, malformed and random requests and slow clients that
+// must not stop it, and its command line: a port in use, bad arguments, and
+// --lan with its log.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -10,6 +12,7 @@ import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gunzipSync, gzipSync } from 'node:zlib';
 
 import { networkAddresses, serveDirectory } from '../../web/serve.mjs';
 
@@ -171,10 +174,147 @@ test('never reads the body of a request', async () => {
   }
 });
 
-// Runs the server's command line until it prints its address or ends.
-function runServe(args) {
+// Sends one raw request head on a connection of its own and gives the whole
+// reply as text, once the server closes the connection or within 3 s.
+function rawRequest(port, head) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, '127.0.0.1');
+    let reply = '';
+    const timer = setTimeout(() => {
+      socket.destroy();
+      reject(new Error(`no end to the reply to ${JSON.stringify(head.slice(0, 80))} within 3 s`));
+    }, 3_000);
+    socket.on('data', (chunk) => { reply += chunk.toString('latin1'); });
+    socket.on('error', () => {});  // a reset after the reply, or instead of one
+    socket.on('close', () => {
+      clearTimeout(timer);
+      resolve(reply);
+    });
+    socket.write(head);  // the server closes the connection once it has answered
+  });
+}
+
+const statusOf = (reply) => Number(reply.match(/^HTTP\/1\.1 (\d{3}) /)?.[1] ?? 0);
+
+test('a malformed request target is answered 400, and the server goes on', async () => {
+  const { build, page } = makeBuildFolder();
+  try {
+    await withServer(page, async (port) => {
+      for (const target of ['//[', 'http://[', 'http://x:99999/', 'http://a:b@[::1', '/[', '/%00', '*',
+        '127.0.0.1:80', 'lcdrive.html']) {
+        const reply = await rawRequest(port, `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+        assert.equal(statusOf(reply), 400, `GET ${target}`);
+      }
+      // The absolute form of a good address is served.
+      const absolute = await rawRequest(port,
+        `GET http://127.0.0.1:${port}/lcdrive.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+      assert.equal(statusOf(absolute), 200);
+      assert.equal((await request(port, 'GET', '/lcdrive.html')).status, 200);
+    });
+  } finally {
+    rmSync(build, { recursive: true, force: true });
+  }
+});
+
+// A small seeded generator, so that a failing fuzz run can be repeated.
+function randomNumbers(seed) {
+  return () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let value = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    value ^= value + Math.imul(value ^ (value >>> 7), 61 | value);
+    return ((value ^ (value >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+test('thousands of random request lines never stop the server nor fail inside it', { timeout: 120_000 }, async () => {
+  const { build, page } = makeBuildFolder();
+  const random = randomNumbers(24);
+  const pick = (items) => items[Math.floor(random() * items.length)];
+  const methods = ['GET', 'HEAD', 'POST', 'get', 'G\u00e9T', 'OPTIONS', 'CONNECT', '', 'GET GET'];
+  const pieces = ['/', '//', '[', ']', ':', '@', '%', '%2', '%zz', '%c0%af', '%00', '..', '?', '#', 'http://',
+    'https://', 'x', ':99999', '::1', 'lcdrive.html', 'lcdrive.wasm', ' ', '\t', '\u00ff', '\u0001', '\\', '*',
+    'a:b@', '%2e%2e%2f', '~', 'icons/', 'pipe', '\u00e9'];
+  const versions = ['HTTP/1.1', 'HTTP/1.0', 'HTTP/2.0', 'HTTP/1.1 x', '', 'http/1.1'];
+  try {
+    await withServer(page, async (port) => {
+      const lines = Array.from({ length: 3000 }, () => {
+        const target = Array.from({ length: 1 + Math.floor(random() * 8) }, () => pick(pieces)).join('');
+        return `${pick(methods)} ${target} ${pick(versions)}`;
+      });
+      const statuses = new Map();
+      for (let first = 0; first < lines.length; first += 100) {
+        const replies = await Promise.all(lines.slice(first, first + 100).map((line) =>
+          rawRequest(port, `${line}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`)
+            .then((reply) => [line, statusOf(reply)])));
+        for (const [line, status] of replies) {
+          assert.notEqual(status, 500, `a failure inside the server on ${JSON.stringify(line)}`);
+          statuses.set(status, (statuses.get(status) ?? 0) + 1);
+        }
+      }
+      assert.ok(statuses.get(400) > 0 && statuses.get(200) > 0 && statuses.get(404) > 0,
+        `a mix of answers: ${JSON.stringify([...statuses])}`);
+      assert.equal((await request(port, 'GET', '/lcdrive.html')).status, 200, 'still serving');
+    });
+  } finally {
+    rmSync(build, { recursive: true, force: true });
+  }
+});
+
+test('a browser that takes gzip gets the build\'s gzip copy; Range gets the whole file', async () => {
+  const { build, page } = makeBuildFolder();
+  const script = 'console.log("lcdrive");\n'.repeat(200);
+  writeFileSync(join(page, 'lcdrive.js'), script);
+  writeFileSync(join(page, 'lcdrive.js.gz'), gzipSync(script));
+  try {
+    await withServer(page, async (port) => {
+      const encodings = [
+        ['gzip, deflate, br', 'gzip'],
+        ['br;q=1.0, gzip;q=0.8', 'gzip'],
+        ['*', 'gzip'],
+        ['gzip;q=0', undefined],
+        ['identity', undefined],
+        [undefined, undefined],
+      ];
+      for (const [accepted, expected] of encodings) {
+        const headers = accepted === undefined ? {} : { 'Accept-Encoding': accepted };
+        const reply = await new Promise((resolve, reject) => {
+          const sent = httpRequest({ host: '127.0.0.1', port, path: '/lcdrive.js', headers, agent: false });
+          sent.on('response', (response) => {
+            const chunks = [];
+            response.on('data', (chunk) => chunks.push(chunk));
+            response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+          });
+          sent.on('error', reject);
+          sent.end();
+        });
+        assert.equal(reply.headers['content-encoding'], expected, `Accept-Encoding: ${accepted}`);
+        assert.equal(reply.headers.vary, 'Accept-Encoding');
+        assert.equal(reply.headers['content-type'], 'text/javascript; charset=utf-8');
+        assert.equal(Number(reply.headers['content-length']), reply.body.length);
+        assert.equal((expected ? gunzipSync(reply.body) : reply.body).toString(), script, `body for ${accepted}`);
+      }
+      // A copy of another build is not the file's.
+      writeFileSync(join(page, 'lcdrive.js.gz'), gzipSync(`${script}// an earlier build\n`));
+      const stale = await request(port, 'GET', '/lcdrive.js', { 'Accept-Encoding': 'gzip' });
+      assert.equal(stale.headers['content-encoding'], undefined);
+      assert.equal(stale.body, script);
+
+      const ranged = await request(port, 'GET', '/lcdrive.html', { Range: 'bytes=5-9' });
+      assert.equal(ranged.status, 200);
+      assert.equal(ranged.body, pageText);
+    });
+  } finally {
+    rmSync(build, { recursive: true, force: true });
+  }
+});
+
+// Runs the server's command line until it prints its address or ends; with
+// `descriptors`, under that limit of open files.
+function runServe(args, descriptors) {
   return new Promise((resolve) => {
-    const child = spawn(process.execPath, [serveScript, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const command = descriptors ? ['bash', ['-c', `ulimit -n ${descriptors} && exec "$0" "$@"`, process.execPath]]
+      : [process.execPath, []];
+    const child = spawn(command[0], [...command[1], serveScript, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
     let stdout = '', stderr = '';
     child.stdout.on('data', (chunk) => {
       stdout += chunk;
@@ -241,3 +381,70 @@ test('listens on 127.0.0.1 only, unless --lan asks for every interface', async (
     rmSync(build, { recursive: true, force: true });
   }
 });
+
+test('with --lan every request is logged: time, address, method, target, status', async () => {
+  const { build, page } = makeBuildFolder();
+  const server = await runServe(['--lan', page, '0']);
+  try {
+    const port = Number(server.stdout.match(/127\.0\.0\.1:(\d+)/)[1]);
+    let printed = '';
+    server.child.stdout.on('data', (chunk) => { printed += chunk; });
+    assert.equal((await request(port, 'GET', '/lcdrive.html')).status, 200);
+    assert.equal((await request(port, 'HEAD', '/missing.js')).status, 404);
+    const deadline = Date.now() + 5_000;
+    let logged = [];
+    while (logged.length < 2 && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      logged = printed.split('\n').filter(Boolean);
+    }
+    const entry = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \S*127\.0\.0\.1 (\S+) (\S+) (\d{3})$/;
+    assert.deepEqual(logged.map((line) => line.match(entry)?.slice(1)),
+      [['GET', '/lcdrive.html', '200'], ['HEAD', '/missing.js', '404']], logged.join('\n'));
+  } finally {
+    server.child.kill();
+    rmSync(build, { recursive: true, force: true });
+  }
+});
+
+// Clients that send the head of a request a byte at a time, as slowly as
+// the server lets them.
+function trickle(port, count) {
+  const clients = [];
+  for (let i = 0; i < count; ++i) {
+    const socket = connect(port, '127.0.0.1');
+    const client = { socket, opened: Date.now(), closed: null };
+    socket.on('error', () => {});
+    socket.on('close', () => { client.closed = Date.now(); });
+    socket.write('GET /lcdrive.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ');
+    client.timer = setInterval(() => { if (!socket.destroyed) socket.write('a'); }, 500);
+    clients.push(client);
+  }
+  return clients;
+}
+
+test('a thousand slow clients under 1024 descriptors neither lock others out nor stay for long', { timeout: 60_000 },
+  async () => {
+    const { build, page } = makeBuildFolder();
+    const server = await runServe([page, '0'], 1024);
+    let slow = [];
+    try {
+      const port = Number(server.stdout.match(/127\.0\.0\.1:(\d+)/)[1]);
+      slow = trickle(port, 1000);
+      await new Promise((resolve) => setTimeout(resolve, 1_500));
+      for (let i = 0; i < 5; ++i) assert.equal((await request(port, 'GET', '/lcdrive.html')).status, 200);
+      // Each is cut off a few seconds after it came, whatever it still sends.
+      const deadline = Date.now() + 15_000;
+      while (slow.some((client) => !client.closed) && Date.now() < deadline)
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      const longest = Math.max(...slow.map((client) => (client.closed ?? Date.now()) - client.opened));
+      assert.ok(longest < 10_000, `a slow client was held for ${longest} ms`);
+      assert.equal(server.child.exitCode, null, 'the server still runs');
+    } finally {
+      for (const client of slow) {
+        clearInterval(client.timer);
+        client.socket.destroy();
+      }
+      server.child.kill();
+      rmSync(build, { recursive: true, force: true });
+    }
+  });
