@@ -3,7 +3,8 @@
 // started, steered and abandoned, Q quits with status 0, and so does SIGTERM
 // during a game. Screenshots of the title and of a game stay in the test's
 // working directory, under window-shots/. Then its full screen, by
-// tests/xvfb_full_screen.sh.
+// tests/xvfb_full_screen.sh, and the display going away under it, by
+// tests/xvfb_display_lost.sh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,5 +41,11 @@ TEST(DesktopWindow, F11AndAltEnterFillTheScreenSharpAndCentredAndGiveTheWindowBa
     if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(access((shots + "/full-screen.png").c_str(), R_OK), 0);
+}
+TEST(DesktopWindow, WhenTheDisplayGoesTheProgramEndsAtOnceWithALineAndNeverSpins) {
+    const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_display_lost.sh";
+    const CommandResult result = run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
 }
 }  // namespace

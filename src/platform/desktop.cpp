@@ -5,7 +5,9 @@
 
 #include <SDL_image.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -244,6 +246,42 @@ void set_window_icon() {
     SDL_FreeSurface(icon);
 }
 
+// When the X server ends or this client is killed from outside (xkill),
+// Xlib's own handler calls exit(1), whose atexit SDL_Quit then spins for
+// ever on the dead connection. This one says so in a line and ends the
+// process at once, never going back into SDL. It may run on any thread.
+char display_lost_line[160];
+size_t display_lost_line_length = 0;
+
+int end_on_lost_display(void *) {
+    if (write(STDERR_FILENO, display_lost_line, display_lost_line_length) < 0) {
+        // Nobody to tell: the program ends all the same.
+    }
+    _exit(1);
+}
+
+// Installed once the window is open, where SDL talks to an X server: the
+// handler is Xlib's, looked up at run time, since SDL loads Xlib itself
+// (and on Wayland, or on another SDL, may not load it at all).
+void end_when_the_display_is_lost() {
+    void *xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void *display);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    const auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) {
+        const char *display = std::getenv("DISPLAY");
+        const int length = std::snprintf(display_lost_line, sizeof display_lost_line,
+                                         "lcdrive: the display was lost (DISPLAY=%s); the game ends\n",
+                                         display != nullptr ? display : "");
+        display_lost_line_length =
+            length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof display_lost_line - 1);
+        set_handler(end_on_lost_display);
+    }
+    // Xlib stays loaded: SDL holds it.
+    dlclose(xlib);
+}
+
 // Losing the keyboard focus, or the window being minimised, pauses a game.
 bool loses_the_player(const SDL_ActiveEvent &active) {
     return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
@@ -284,6 +322,7 @@ bool platform_before_video_mode() {
 void platform_after_video() {
     SDL_WM_SetCaption(window_title, window_title);
     SDL_EnableKeyRepeat(0, 0);
+    end_when_the_display_is_lost();
     // A new window has not been closed yet.
     quit_requested.store(false);
     SDL_SetEventFilter(note_quit);
