@@ -325,7 +325,9 @@ async function main(args) {
   const port = Number(portText);
   let server;
   try {
-    // On the network, the person running it sees who loads the page.
+    // On the network, the person running it sees who loads the page; a
+    // reader of the log that goes away does not stop the server.
+    if (lan) process.stdout.on('error', () => {});
     server = await serveDirectory(directory, port, lan ? null : '127.0.0.1',
       lan ? { log: (line) => console.log(line) } : {});
   } catch (error) {
