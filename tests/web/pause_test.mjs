@@ -196,6 +196,28 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       assert.equal(await signShown(), false);
     });
 
+    await t.test('after a storm of hidden, shown, blurred and focused pages, P acts at once', async () => {
+      // The game's sleep after a button is not taken after the page's own
+      // events: were it, the five hundred of each would hold P back for 20 s.
+      await page.keyboard.press('p');
+      await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
+      await page.evaluate(() => {
+        for (let i = 0; i < 500; ++i) {
+          for (const hidden of [true, false]) {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+            Object.defineProperty(document, 'visibilityState', { configurable: true,
+              get: () => (hidden ? 'hidden' : 'visible') });
+            document.dispatchEvent(new Event('visibilitychange'));
+          }
+          window.dispatchEvent(new Event('blur'));
+          window.dispatchEvent(new Event('focus'));
+        }
+      });
+      await page.keyboard.press('p');
+      await page.waitForSelector('#paused', { state: 'hidden', timeout: 2_000 });
+      await assertPlaysAtItsPace(page, 'after the storm');
+    });
+
     await page.keyboard.press('Escape');
     await waitForScreen(page, 'the title', (s) => s.creditBanner, 3_000);
     assert.deepEqual(problems, []);
