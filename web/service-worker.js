@@ -4,11 +4,11 @@
 //
 // The build writes it into the page folder (cmake/write_service_worker.cmake)
 // with the files it keeps, their digests and the build's name, a digest of
-// those files and of this worker. A
-// new build is thus a new worker with a cache of its own: the browser finds
-// it on the next visit, it fills its cache and waits until a page that has
-// loaded its own build asks it to take over; then it drops the caches of the
-// builds before. Until then every page gets the files of one build only.
+// those files and of this worker. A new build is thus a new worker with a
+// cache of its own: the browser finds it on the next visit, it fills its
+// cache and waits until a page that has loaded its own build asks it to take
+// over; then it drops the caches of the builds before. Until then every page
+// gets the files of one build only.
 'use strict';
 
 const build = '@PAGE_BUILD@';
