@@ -14,44 +14,33 @@
 #include "sound/clips.h"
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizing = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitizing = true;
-#else
-constexpr bool sanitizing = false;
-#endif
-#else
-constexpr bool sanitizing = false;
-#endif
+// The sanitizers' settings, set here alone: the test programs and the
+// scripted one read them through the hooks below, before any of their own
+// code runs, and the programs they start read them from the environment.
+// Full stacks let the suppressions name SDL's own calls.
+constexpr char asan_options[] = "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0";
+constexpr char lsan_options[] = "suppressions=" LCDRIVE_SOURCE_DIR "/tests/lsan.supp";
+constexpr char ubsan_options[] = "print_stacktrace=1:halt_on_error=1";
+constexpr char tsan_options[] =
+    "halt_on_error=1:second_deadlock_stack=1:suppressions=" LCDRIVE_SOURCE_DIR "/tests/tsan.supp";
 
 // Every test program runs headless however it is started, and passes the
 // same settings on to the programs it starts.
 const bool headless_settings_made = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (sanitizing) {
-        setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0", 0);
-        setenv("LSAN_OPTIONS", "suppressions=" LCDRIVE_SOURCE_DIR "/tests/lsan.supp", 0);
-        setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
-    }
+    setenv("ASAN_OPTIONS", asan_options, 0);
+    setenv("LSAN_OPTIONS", lsan_options, 0);
+    setenv("UBSAN_OPTIONS", ubsan_options, 0);
+    setenv("TSAN_OPTIONS", tsan_options, 0);
     return true;
 }();
 }  // namespace
 
-// The sanitizers' settings for the test programs themselves, read before
-// any of the program's own code runs. Full stacks let the suppressions name
-// SDL's own calls.
-extern "C" const char *__asan_default_options() {
-    return "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0";
-}
-extern "C" const char *__lsan_default_suppressions() {
-    // The screen surface belongs to SDL, and sdl12-compat keeps parts of it
-    // after SDL_Quit.
-    return "leak:SDL_SetVideoMode\n";
-}
-extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char *__asan_default_options() { return asan_options; }
+extern "C" const char *__lsan_default_options() { return lsan_options; }
+extern "C" const char *__ubsan_default_options() { return ubsan_options; }
+extern "C" const char *__tsan_default_options() { return tsan_options; }
 
 void forget_clips_started() {
     clip_player.clip_data = nullptr;
