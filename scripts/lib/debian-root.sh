@@ -104,21 +104,21 @@ show_program_lines_in_records() {
   echo "$(basename "$0"): the loader's records of the failed run are kept in $records" >&2
 }
 
-# run_suite_on_classic_sdl BUILD ROOT LIBRARY_PATH: runs BUILD's whole test
-# suite with LIBRARY_PATH first on the library path, then checks that every
+# run_suite_on_classic_sdl PRESET BUILD ROOT LIBRARY_PATH: runs the whole
+# test suite of the test preset PRESET, whose build is BUILD, with
+# LIBRARY_PATH first on the library path, then checks that every
 # process of the run that loaded an SDL 1.2 (the test programs, and the
 # programs and shells they start, which inherit the path) loaded classic
 # SDL's own file from ROOT, and says which. The dynamic loader reports what
 # each process loaded (LD_DEBUG=libs) into a file of its own.
 run_suite_on_classic_sdl() {
-  local build=$1 root=$2 library_path=$3 records files=()
+  local preset=$1 build=$2 root=$3 library_path=$4 records files=()
   records=$build/classic-sdl-loads
   rm -rf "$records"
   mkdir -p "$records"
-  if ! (cd "$build" &&
-    LD_LIBRARY_PATH=$library_path${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
-      LD_DEBUG=libs LD_DEBUG_OUTPUT=$records/process \
-      ctest --output-on-failure -j"$(nproc)"); then
+  if ! LD_LIBRARY_PATH=$library_path${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+    LD_DEBUG=libs LD_DEBUG_OUTPUT=$records/process \
+    ctest --preset "$preset" -j"$(nproc)"; then
     show_program_lines_in_records "$records"
     return 1
   fi
