@@ -62,10 +62,14 @@ start_xvfb() {
 # deadlocks in the X libraries' unwind tables, and those libraries (D-Bus,
 # the input method) keep memory to the end that LeakSanitizer reports. The
 # headless runs check the program's own leaks; here it is the exit status.
+# Under ThreadSanitizer: SDL 2's X11 video start-up takes two locks of its
+# own in both orders on the main thread, which the lock-order check reports;
+# the headless runs check the order of the locks the program takes.
 start_as_a_user() {
   env -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
     -u SDL12COMPAT_USE_GAME_CONTROLLERS \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0" "$@" "$program" &
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}detect_deadlocks=0" "$@" "$program" &
   program_pid=$!
 }
 
