@@ -175,8 +175,8 @@ TEST_F(EventLoopTest, AFullQueueLosesTicksButTheTimerKeepsItsInterval) {
     EXPECT_LT(queued.size(), 200u);
 }
 
-#ifdef LCDRIVE_PLATFORM_handheld
 TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
+    if (platform_ticks_never_pile_up()) GTEST_SKIP() << "this build queues a tick only while none is waiting";
     // The queue's room: 128 events on sdl12-compat, one fewer on classic SDL
     // 1.2, whose ring buffer keeps one place free.
     const auto room = static_cast<size_t>(fill_queue());
@@ -185,8 +185,9 @@ TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
     for (int i = 0; i < 200; ++i) tick_callback(40, nullptr);
     EXPECT_EQ(drain_queue().size(), room);
 }
-#else
+
 TEST_F(EventLoopTest, ATickIsQueuedOnlyWhileNoneIsWaiting) {
+    if (!platform_ticks_never_pile_up()) GTEST_SKIP() << "on this build ticks pile up in the queue";
     for (int i = 0; i < 200; ++i) EXPECT_EQ(tick_callback(40, nullptr), 40u);
     EXPECT_EQ(drain_queue().size(), 1u);
     // Taken by anyone but the loop, it still counts as waiting; the loop's
@@ -201,7 +202,6 @@ TEST_F(EventLoopTest, ATickIsQueuedOnlyWhileNoneIsWaiting) {
     tick_callback(40, nullptr);
     EXPECT_EQ(drain_queue().size(), 1u);
 }
-#endif
 
 // The main thread held up in a tick step for 3 s while a 20 ms timer runs on,
 // with the left button pressed three times near the end of the hold-up, when
@@ -260,16 +260,16 @@ TEST_F(EventLoopTest, AfterTheMainThreadIsHeldUpTheGameGoesOnAtItsPace) {
     run_event_loop(start_tick_timer(stall_tick_period_ms), steps);
     recorder.presser.join();
     const int burst = ticks_in_a_burst(recorder.ticks_after_stall_ms);
-#ifdef LCDRIVE_PLATFORM_handheld
-    // The handheld's timer fills the queue with the missed ticks, which are
-    // played out back to back, and presses find no room.
-    EXPECT_GT(burst, 100);
-    EXPECT_EQ(recorder.presses, 0);
-#else
-    EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the " << watched_after_stall_ms
-                        << " ms after the stall";
-    EXPECT_EQ(recorder.presses, 3);
-#endif
+    if (platform_ticks_never_pile_up()) {
+        EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the " << watched_after_stall_ms
+                            << " ms after the stall";
+        EXPECT_EQ(recorder.presses, 3);
+    } else {
+        // The handheld's timer fills the queue with the missed ticks, which
+        // are played out back to back, and presses find no room.
+        EXPECT_GT(burst, 100);
+        EXPECT_EQ(recorder.presses, 0);
+    }
 }
 
 #ifndef LCDRIVE_PLATFORM_handheld

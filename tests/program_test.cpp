@@ -21,6 +21,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/platform.h"
 #include "test_support.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool are_sound_failure_lines(const std::string &lines) {
 }
 
 TEST_P(ProgramWithoutSound, TheHandheldHandsBackAtOnce) {
-    if (!handheld) GTEST_SKIP() << "the desktop plays without sound";
+    if (platform_plays_without_sound()) GTEST_SKIP() << "this build plays without sound";
     const CommandResult result = run_without_sound(GetParam(), program);
     // The launcher is missing here, so the hand-back returns.
     EXPECT_EQ(result.exit_status, 0);
@@ -113,7 +114,7 @@ TEST_P(ProgramWithoutSound, TheHandheldHandsBackAtOnce) {
 }
 
 TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
-    if (!handheld) GTEST_SKIP() << "the desktop plays without sound";
+    if (platform_plays_without_sound()) GTEST_SKIP() << "this build plays without sound";
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     const std::string hand_back =
@@ -127,7 +128,7 @@ TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
 }
 
 TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
-    if (handheld) GTEST_SKIP() << "the handheld hands back";
+    if (!platform_plays_without_sound()) GTEST_SKIP() << "this build hands back without sound";
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     // The whole run, its clips unheard; no "ERROR:" line.
