@@ -129,8 +129,7 @@ void print_thread_times() {
     closedir(tasks);
 }
 
-
-void on_frame_presented(SDL_Surface *) {
+void on_frame_composed(SDL_Surface *) {
     ++frames_in_phase;
     if (phase == Phase::attract) on_attract_frame();
     if (phase == Phase::game) on_game_frame();
@@ -165,8 +164,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s [game seconds]\n", argv[0]);
         return 2;
     }
-    scripted_run = {static_cast<unsigned>(std::time(nullptr)), on_frame_presented, on_loop_entered, on_loop_left,
-                    on_shutdown_step};
+    scripted_run = {static_cast<unsigned>(std::time(nullptr)),
+                    on_frame_composed,
+                    on_loop_entered,
+                    on_loop_left,
+                    on_shutdown_step,
+                    nullptr};
     const int status = run_program();
     std::printf("played %ld game ticks over %d games in %.1f s of game time, %d presses\n", game_ticks_played,
                 games_played, game_time_ms / 1000.0, presses);

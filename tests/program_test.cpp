@@ -47,13 +47,22 @@ void expect_run(const std::string &transcript, const std::string &pattern) {
     EXPECT_TRUE(std::regex_match(transcript, match, std::regex(pattern))) << transcript;
 }
 
+// Which frames the screen was handed, by their pixels: the handheld is handed
+// every frame a tick composes, the desktop each one that differs from the
+// frame before it, and no other, so that the player sees the same frames at
+// the same ticks either way.
+std::string shown_frames_line() {
+    return std::string("shown \\d+ of \\d+ composed frames: ") +
+           (handheld ? "every composed one\n" : "the composed ones without repeats\n");
+}
+
 std::string shutdown_lines() {
     std::string lines =
         "free_scene released 49 surfaces\n"
         "close_audio\n"
         "hand back holding 0 surfaces\n";
     if (handheld) lines += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
-    return lines + "run_program returns 0\n";
+    return lines + shown_frames_line() + "run_program returns 0\n";
 }
 
 // From start-up to the end of the first game, which the script started on
@@ -120,6 +129,7 @@ TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
     const std::string hand_back =
         "hand back holding 0 surfaces\n"
         "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n"
+        "shown 0 of 0 composed frames: none\n"
         "run_program returns 0\n";
     const size_t failure_lines_end =
         result.out.size() < hand_back.size() ? 0 : result.out.size() - hand_back.size();
@@ -234,9 +244,9 @@ TEST(ProgramRun, AButtonStormOverManyGamesKeepsTheRulesAndShutsDownClean) {
     expect_run(result.out,
                "splash shows 106 segments lit\n"
                "attract \\d+ returns 2 after \\d+ frames\n" +
-                   shutdown_lines().substr(0, shutdown_lines().find("run_program")) +
-                   "storm with seed 1 pushed 1500 events over \\d+ games; 0 broken rules\n"
-                   "run_program returns 0\n");
+                   shutdown_lines().substr(0, shutdown_lines().find("shown ")) +
+                   "storm with seed 1 pushed 1500 events over \\d+ games; 0 broken rules\n" +
+                   shown_frames_line() + "run_program returns 0\n");
 }
 
 // No display: with no video driver named, SDL 2 falls back to one that draws

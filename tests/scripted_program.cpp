@@ -64,6 +64,15 @@ int32_t score_at_last_frame = 0;
 // What the game showed, frame by frame: a digest of every frame's lit flags.
 uint64_t game_frames_digest = 0;
 int surfaces_held = 0;
+// The frames composed and the frames the screen was handed, each run as a
+// digest of their pixels in order: every composed one, the composed ones
+// without a frame equal to the one before it, and the shown ones.
+uint64_t last_composed_pixels = 0;
+uint64_t every_composed_digest = 14695981039346656037u;
+uint64_t distinct_composed_digest = 14695981039346656037u;
+uint64_t shown_digest = 14695981039346656037u;
+long frames_composed_count = 0;
+long frames_shown_count = 0;
 // The script's own random input, apart from the game's rand.
 std::minstd_rand input_random;
 
@@ -90,6 +99,50 @@ void add_frame_to_digest() {
         game_frames_digest ^= segment.lit != 0 ? 1u : 0u;
         game_frames_digest *= 1099511628211u;
     }
+}
+
+// FNV-1a over a surface's pixels, row by row.
+uint64_t pixels_digest(SDL_Surface *surface) {
+    uint64_t digest = 14695981039346656037u;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int row_bytes = surface->w * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto *row =
+            static_cast<const uint8_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < row_bytes; ++x) {
+            digest ^= row[x];
+            digest *= 1099511628211u;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return digest;
+}
+
+void add_to_sequence(uint64_t &sequence, uint64_t frame) {
+    sequence ^= frame;
+    sequence *= 1099511628211u;
+}
+
+// Every composed frame is one that the program always handed to the screen.
+void note_composed_frame() {
+    const uint64_t frame = pixels_digest(work_surface);
+    add_to_sequence(every_composed_digest, frame);
+    if (frames_composed_count == 0 || frame != last_composed_pixels)
+        add_to_sequence(distinct_composed_digest, frame);
+    last_composed_pixels = frame;
+    ++frames_composed_count;
+}
+
+void on_frame_shown(SDL_Surface *screen) {
+    add_to_sequence(shown_digest, pixels_digest(screen));
+    ++frames_shown_count;
+}
+
+const char *shown_frames_are() {
+    if (frames_composed_count == 0) return "none";
+    if (shown_digest == distinct_composed_digest) return "the composed ones without repeats";
+    if (shown_digest == every_composed_digest) return "every composed one";
+    return "other frames than the composed ones";
 }
 
 // A closed window as SDL brings it: SDL turns a termination signal into the
@@ -273,7 +326,8 @@ void take_out_title_quits() {
         if (!quits_the_title(queued[i])) SDL_PushEvent(&queued[i]);
 }
 
-void on_frame_presented(SDL_Surface *) {
+void on_frame_composed(SDL_Surface *) {
+    note_composed_frame();
     if (phase == Phase::start_up) {
         phase = Phase::splash;
         note("splash shows %d segments lit", lit_count());
@@ -357,11 +411,13 @@ int main(int argc, char **argv) {
         if (argc > 3) seed = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     }
     input_random.seed(seed);
-    scripted_run = {seed, on_frame_presented, on_loop_entered, on_loop_left, on_shutdown_step};
+    scripted_run = {seed, on_frame_composed, on_loop_entered, on_loop_left, on_shutdown_step, on_frame_shown};
     const int status = run_program();
     if (scenario == "storm")
         note("storm with seed %u pushed %ld events over %d games; %d broken rules", seed, storm_events_pushed,
              games_played, invariant_failures);
+    note("shown %ld of %ld composed frames: %s", frames_shown_count, frames_composed_count,
+         shown_frames_are());
     note("run_program returns %d", status);
     return status;
 }

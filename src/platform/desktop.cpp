@@ -381,6 +381,11 @@ bool platform_ticks_never_pile_up() { return true; }
 
 bool platform_can_toggle_ghosts() { return true; }
 
+// The window scales every frame it is handed to its own size: one that shows
+// nothing new is left out. Exposed windows and full-screen toggles show the
+// screen's last frame again (show_screen_again).
+bool platform_presents_every_frame() { return false; }
+
 void platform_hand_back() {}
 
 std::vector<std::string> desktop_key_names() {

@@ -45,6 +45,9 @@ void platform_show_paused(bool) {}
 // The handheld's timer pushes every tick, and a full queue loses ticks.
 bool platform_ticks_never_pile_up() { return false; }
 
+// The LCD's frames, every one, as the device has always shown them.
+bool platform_presents_every_frame() { return true; }
+
 // The device has no menu of its own while the game runs: the launcher must
 // take over this process.
 void platform_hand_back() { platform_replace_process(launcher_directory, launcher_program); }

@@ -59,6 +59,11 @@ void platform_show_paused(bool paused);
 // up for a while does not play the missed ticks out in a burst, and presses
 // and quit requests always find room. Read on SDL's timer thread.
 bool platform_ticks_never_pile_up();
+// True when every composed frame is handed to the screen, changed or not (the
+// handheld, whose frames are the LCD's own); false when a frame that shows
+// just what the screen already shows is left out, which spares the desktop's
+// and the page's scaling and presenting.
+bool platform_presents_every_frame();
 // At the very end: hand the machine back to whatever started the game.
 // Returns only if that is impossible.
 void platform_hand_back();
@@ -83,9 +88,12 @@ enum class ShutdownStep {
 // takes the time in whole seconds, so games started within the same second
 // draw the same road.
 unsigned platform_game_seed();
-// The shell, right after every frame is presented: the splash, the title's
-// frames and the game's.
-void platform_frame_presented(SDL_Surface *screen);
+// The shell, right after every frame is composed (the splash, the title's
+// frames and the game's), whether or not the screen was handed it.
+void platform_frame_composed(SDL_Surface *screen);
+// The shell, right after platform_frame_composed for a frame that the screen
+// was handed (shell/screen_updates.h).
+void platform_frame_shown(SDL_Surface *screen);
 // run_program, before it runs the title or a game and after that returned
 // `result`.
 void platform_loop_entered(RunLoop loop);

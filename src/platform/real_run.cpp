@@ -9,7 +9,9 @@
 
 unsigned platform_game_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-void platform_frame_presented(SDL_Surface *) {}
+void platform_frame_composed(SDL_Surface *) {}
+
+void platform_frame_shown(SDL_Surface *) {}
 
 void platform_loop_entered(RunLoop) {}
 

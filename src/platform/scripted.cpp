@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-ScriptedRun scripted_run = {1, nullptr, nullptr, nullptr, nullptr};
+ScriptedRun scripted_run = {1, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 unsigned games_seeded = 0;
@@ -20,8 +20,12 @@ unsigned platform_game_seed() {
     return scripted_game_seed();
 }
 
-void platform_frame_presented(SDL_Surface *screen) {
-    if (scripted_run.frame_presented != nullptr) scripted_run.frame_presented(screen);
+void platform_frame_composed(SDL_Surface *screen) {
+    if (scripted_run.frame_composed != nullptr) scripted_run.frame_composed(screen);
+}
+
+void platform_frame_shown(SDL_Surface *screen) {
+    if (scripted_run.frame_shown != nullptr) scripted_run.frame_shown(screen);
 }
 
 void platform_loop_entered(RunLoop loop) {

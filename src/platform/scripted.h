@@ -10,10 +10,11 @@ struct ScriptedRun {
     // Game n of the run (from 1) is seeded with first_game_seed + n - 1, so a
     // run given the same seed plays the same roads.
     unsigned first_game_seed;
-    void (*frame_presented)(SDL_Surface *screen);
+    void (*frame_composed)(SDL_Surface *screen);
     void (*loop_entered)(RunLoop loop);
     void (*loop_left)(RunLoop loop, int result);
     void (*shutdown_step)(ShutdownStep step);
+    void (*frame_shown)(SDL_Surface *screen);
 };
 extern ScriptedRun scripted_run;
 

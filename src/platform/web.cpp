@@ -9,6 +9,7 @@
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 #include "platform/web_sdl/browser_wait.h"
+#include "shell/screen_updates.h"
 
 namespace {
 // Chromium passes these raw browser codes for the main keyboard's "=" and
@@ -150,6 +151,14 @@ void platform_show_paused(bool paused) {
 // As on the desktop: a page held up in the background must not play the
 // ticks it missed out in a burst when it comes back.
 bool platform_ticks_never_pile_up() { return true; }
+
+// Each frame handed over is converted and put on the canvas: one that shows
+// nothing new is left out.
+bool platform_presents_every_frame() { return false; }
+
+// For the page and its tests: every frame the game composed, shown or not,
+// one a tick (the canvas's own count is lcdrive_frames_presented).
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_frames_composed() { return frames_composed(); }
 
 // The page started the game: it is told that the game has ended and offers
 // to start it again.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
+#include "shell/screen_updates.h"
 
 namespace {
 constexpr Uint32 attract_tick_period_ms = 150;
@@ -21,10 +22,9 @@ void attract_tick_step(void *data) {
     attract_blink_and_score(loop.attract);
     // Composed before the stripes move: each frame shows them as they stood
     // before this tick's advance.
-    compose_frame(work_surface, background, SegmentTable);
+    compose_screen_frame();
     advance_edges();
-    present_frame(loop.screen);
-    platform_frame_presented(loop.screen);
+    show_composed_frame(loop.screen);
 }
 
 void attract_button_step(void *data, int button) {
@@ -36,9 +36,8 @@ int run_attract(SDL_Surface *screen) {
     // A closed window has already ended the game; the title quits at once.
     if (platform_quit_requested()) return quit_program;
     set_up_attract();
-    compose_frame(work_surface, background, SegmentTable);
-    present_frame(screen);
-    platform_frame_presented(screen);
+    compose_screen_frame();
+    show_composed_frame(screen);
     const SDL_TimerID timer = start_tick_timer(attract_tick_period_ms);
     AttractLoop loop = {{}, screen};
     start_attract(loop.attract);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
+#include "shell/screen_updates.h"
 
 namespace {
 constexpr Uint32 game_tick_period_ms = 40;
@@ -38,9 +39,8 @@ bool game_loop_has_ended(void *data) { return game_has_ended(static_cast<GameLoo
 void game_tick_step(void *data) {
     GameLoop &loop = *static_cast<GameLoop *>(data);
     // The frame shows what the previous tick and the buttons since left.
-    compose_frame(work_surface, background, SegmentTable);
-    present_frame(loop.screen);
-    platform_frame_presented(loop.screen);
+    compose_screen_frame();
+    show_composed_frame(loop.screen);
     game_tick(loop.game);
 }
 

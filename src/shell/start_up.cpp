@@ -6,6 +6,7 @@
 
 #include "display/frame.h"
 #include "platform/platform.h"
+#include "shell/screen_updates.h"
 
 SDL_Surface *start_video() {
     platform_before_video();
@@ -30,9 +31,8 @@ SDL_Surface *start_video() {
 
 void show_splash(SDL_Surface *screen, Uint32 duration_ms) {
     light_all(SegmentTable, segment_count);
-    compose_frame(work_surface, background, SegmentTable);
-    present_frame(screen);
-    platform_frame_presented(screen);
+    compose_screen_frame();
+    show_composed_frame(screen);
     SDL_Delay(duration_ms);
     // The all-lit frame stays on screen until the title presents its own.
     clear_all(SegmentTable, segment_count);

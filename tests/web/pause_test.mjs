@@ -29,11 +29,14 @@ const setHidden = (page, hidden) => page.evaluate((hidden) => {
 
 // Keeps the page's one thread busy: no timer runs until it is over. The
 // frame times recorded so far are forgotten: those recorded next are the
-// frames after it.
+// frames after it. Returns the frames composed before it and when it ended,
+// in the page's own clock.
 const holdUp = (page, ms) => page.evaluate((ms) => {
   window.lcdriveTestFrameTimes = [];
+  const frames = window.Module.lcdriveFrames;
   const end = performance.now() + ms;
   while (performance.now() < end);
+  return { frames, atMs: performance.now() };
 }, ms);
 
 // From now on, when the game puts each frame on the canvas, in the page's
@@ -162,12 +165,15 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
 
     await recordFrameTimes(page);
     await t.test('a page held up while a game plays does not play the time it missed', async () => {
-      await holdUp(page, 1_000);
-      // The late tick stands for all the missed ones: the next comes a whole
-      // period after it, not at once.
+      const before = await holdUp(page, 1_000);
+      // The late tick stands for all the missed ones: after it the frames
+      // come one a period, rather than the 25 missed ones at once. (Only the
+      // frames that show something new are put on the canvas, so they are
+      // counted, not timed.)
       await sleep(200);
-      const [late, next] = await frameTimes(page);
-      assert.ok(next - late >= tickMs / 2, `the frames after the hold-up came ${Math.round(next - late)} ms apart`);
+      const after = await frameCount(page);
+      const played = after.frames - before.frames, most = Math.floor((after.atMs - before.atMs) / tickMs) + 3;
+      assert.ok(played <= most, `${played} frames in the ${Math.round(after.atMs - before.atMs)} ms after the hold-up`);
       await assertPlaysAtItsPace(page, 'after a second held up');
       assert.equal(await signShown(), false);
     });

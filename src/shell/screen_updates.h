@@ -1,0 +1,27 @@
+// Composing the screen's frames, and handing them to the screen: every one,
+// or only those that show something the screen does not show yet.
+#pragma once
+
+#include <SDL.h>
+
+// Main thread, where a loop (or the splash) makes its frame: composes it on
+// work_surface from the segment table, exactly as compose_frame does, and
+// notes whether it can differ from the frame the screen was last handed: its
+// lit flags or its ghosts differ, or something marked the screen changed.
+void compose_screen_frame();
+
+// Main thread, after compose_screen_frame, once: hands the frame to the
+// screen when the binding presents every frame (the handheld) or when it can
+// differ from the one shown. A frame left out is the one the screen already
+// shows, pixel for pixel, so the player sees the same frames at the same
+// ticks. Calls the run's platform_frame_composed for every frame, and then
+// platform_frame_shown for one handed over. True when it was handed over.
+bool show_composed_frame(SDL_Surface *screen);
+
+// Main thread: something drawn over the frame changed (the paused sign, the
+// keys card) or the screen lost its picture, so the next composed frame is
+// handed over whatever it shows. Whoever draws over the frame calls this.
+void mark_screen_changed();
+
+// How many frames were composed since the start, shown or not.
+unsigned frames_composed();
