@@ -35,3 +35,14 @@ export function watchForProblems(page) {
   });
   return problems;
 }
+
+// A pad in the browser's standard layout, as navigator.getGamepads gives it
+// once the player has pressed one of its buttons, and the browser's word that
+// it is connected. Its buttons and axes are window.lcdriveTestPad's.
+export const connectTestPad = (page) => page.evaluate(() => {
+  const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.lcdriveTestPad = pad;
+  navigator.getGamepads = () => [pad];
+  window.dispatchEvent(new Event('gamepadconnected'));
+});

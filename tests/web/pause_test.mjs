@@ -4,7 +4,9 @@
 // Start, or a tap on the page's sign). While paused the screen keeps the game's last frame and the
 // sign stands over it, never in it; coming back, the game does not race
 // through the time it missed, nor through ticks that came while a storm of
-// presses kept it busy.
+// presses kept it busy. The game's event wait reads no pad until one is
+// connected, and without one the page hidden or losing the focus still
+// pauses a game at once.
 //
 // Headless Chromium never hides a page by itself, so the test tells the page
 // it is hidden as the browser does, and holds the page up meanwhile, as a
@@ -15,7 +17,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
+import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { readPixels565, readScreen, waitForScreen } from './lcd_screen.mjs';
 
 const tickMs = 40;
@@ -85,12 +87,30 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
     await page.goto(gameAddress(server));
     await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
     const signShown = () => page.isVisible('#paused');
-    // A pad, as navigator.getGamepads gives it once a button was pressed.
-    await page.evaluate(() => {
-      const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      window.lcdriveTestPad = pad;
-      navigator.getGamepads = () => [pad];
+
+    await t.test('no pad is read before one is connected, and one is read after', async () => {
+      const padReadings = () => page.evaluate(() => window.lcdriveTestPadReadings);
+      await page.evaluate(() => {
+        window.lcdriveTestPadReadings = 0;
+        navigator.getGamepads = () => {
+          ++window.lcdriveTestPadReadings;
+          return [];
+        };
+      });
+      // Some twenty title ticks, and as many wakes of the event wait.
+      await sleep(3_000);
+      assert.equal(await padReadings(), 0, 'the pad was read before one was connected');
+      await connectTestPad(page);
+      await page.evaluate(() => {
+        const padsOf = navigator.getGamepads;
+        navigator.getGamepads = () => {
+          ++window.lcdriveTestPadReadings;
+          return padsOf();
+        };
+      });
+      const deadline = Date.now() + 2_000;
+      while ((await padReadings()) === 0 && Date.now() < deadline) await sleep(50);
+      assert.ok((await padReadings()) > 0, 'the connected pad is never read');
     });
     const pressPadButton = async (button) => {
       await page.evaluate((button) => { window.lcdriveTestPad.buttons[button].pressed = true; }, button);
@@ -232,3 +252,59 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
     server.close();
   }
 });
+
+// Without a pad to read, the event wait sleeps until the next tick unless
+// something wakes it: the page hidden or losing the focus must wake it, so
+// that the game pauses then, before another tick plays. Each is read in the
+// page as the ticks fired between the browser's event and the pause sign.
+test('with no pad, the page hidden or losing the focus pauses a game before its next tick', { timeout: 60_000 },
+  async (t) => {
+    const server = await serveGame();
+    const browser = await launchChromium();
+    try {
+      const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+      const problems = watchForProblems(page);
+      await page.goto(gameAddress(server));
+      await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+      await page.keyboard.press('Enter');
+      await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+      const signShown = () => page.isVisible('#paused');
+      const pausesAtOnce = [
+        { name: 'losing the focus', pause: () => window.dispatchEvent(new Event('blur')) },
+        {
+          name: 'the page hidden',
+          pause: () => {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange'));
+          },
+        },
+      ];
+      for (const { name, pause } of pausesAtOnce) {
+        await t.test(`${name} pauses the game before its next tick`, async () => {
+          await assertPlaysAtItsPace(page, 'before');
+          const ticks = await page.evaluate((pauseSource) => new Promise((resolve, reject) => {
+            const shown = window.Module.lcdrivePaused;
+            const from = window.Module.lcdriveTicks;
+            const giveUp = setTimeout(() => reject(new Error('no pause within 2 s')), 2_000);
+            window.Module.lcdrivePaused = (paused) => {
+              window.Module.lcdrivePaused = shown;
+              shown(paused);
+              clearTimeout(giveUp);
+              resolve(window.Module.lcdriveTicks - from);
+            };
+            (0, eval)(`(${pauseSource})`)();
+          }), pause.toString());
+          assert.equal(ticks, 0, `${ticks} ticks fired before the game paused`);
+          assert.equal(await signShown(), true);
+          await setHidden(page, false);
+          await page.keyboard.press('p');
+          await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
+        });
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  });

@@ -14,7 +14,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
+import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
@@ -268,14 +268,7 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
     });
 
     await t.test('a gamepad and taps play too', async () => {
-      // A pad in the browser's standard layout, as navigator.getGamepads gives
-      // it once the player has pressed one of its buttons.
-      await page.evaluate(() => {
-        const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-        window.lcdriveTestPad = pad;
-        navigator.getGamepads = () => [pad];
-      });
+      await connectTestPad(page);
       const setPad = (change) => page.evaluate(change);
       const pressPadButton = async (button) => {
         await setPad(`window.lcdriveTestPad.buttons[${button}].pressed = true`);

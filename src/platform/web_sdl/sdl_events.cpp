@@ -5,9 +5,10 @@
 // The page has one thread, so the wait cannot block it: it sleeps through the
 // browser's event loop (an asynchronous sleep, built with ASYNCIFY) and lets
 // the page run. It sleeps until something that queues an event wakes it (the
-// tick timer, a key, a tap) or for at most 10 ms, after which it reads the
-// pad and looks at the queue again; SDL 1.2 on the desktop also looks every
-// 10 ms. Nothing spins.
+// tick timer, a key, a tap, the page hidden or losing the focus). Browsers
+// tell no pad's presses, so once a pad has been connected the wait also
+// wakes every 10 ms to read it, as SDL 1.2 on the desktop looks every 10 ms;
+// until then it reads no pad and sleeps on. Nothing spins.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -19,7 +20,9 @@ struct _SDL_Joystick {
 };
 
 namespace {
-constexpr int longest_sleep_ms = 10;
+// How often a connected pad is read; without one the sleep has no end of its own.
+constexpr int pad_reading_period_ms = 10;
+constexpr int no_end = -1;
 constexpr int max_pad_buttons = 31;
 // The pad's stick is read as a digital direction, so that a held stick is
 // one event rather than a stream of small movements.
@@ -65,9 +68,9 @@ EM_JS(int, read_pad_stick, (int axis), {
 // clang-format off
 EM_ASYNC_JS(void, sleep_until_woken, (int longest_ms), {
     await new Promise((resolve) => {
-        const timeout = setTimeout(finish, longest_ms);
+        const timeout = longest_ms < 0 ? null : setTimeout(finish, longest_ms);
         function finish() {
-            clearTimeout(timeout);
+            if (timeout !== null) clearTimeout(timeout);
             Module.lcdriveEndSleep = null;
             resolve();
         }
@@ -82,17 +85,34 @@ EM_JS(void, end_sleep, (), {
 });
 // clang-format on
 
-// Keys and taps wake the wait too. These listeners are added after SDL's own
-// (SDL_Init and SDL_SetVideoMode add those), so SDL has queued the event by
-// the time the wait wakes.
+// Keys, taps, the focus and the page's visibility wake the wait too. These
+// listeners are added after SDL's own (SDL_Init and SDL_SetVideoMode add
+// those), so SDL has queued the event by the time the wait wakes. A pad
+// counts as connected from the browser's first word of one (a press reveals
+// it), or when one was already there, and is read from then on: a pad
+// unplugged reads as all released.
 // clang-format off
 EM_JS(void, install_wakers, (), {
     const wake = () => {
         if (Module.lcdriveEndSleep) Module.lcdriveEndSleep();
     };
-    for (const name of ['keydown', 'keyup']) document.addEventListener(name, wake);
+    for (const name of ['keydown', 'keyup', 'visibilitychange']) document.addEventListener(name, wake);
+    for (const name of ['focus', 'blur']) window.addEventListener(name, wake);
     for (const name of ['mousedown', 'mouseup', 'touchstart', 'touchend'])
         Module.canvas.addEventListener(name, wake, true);
+    const anyPad = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : [])
+        .some((pad) => pad && pad.connected);
+    Module.lcdrivePadConnected = anyPad();
+    window.addEventListener('gamepadconnected', () => {
+        Module.lcdrivePadConnected = true;
+        wake();
+    });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, pad_connected, (), {
+    return Module.lcdrivePadConnected ? 1 : 0;
 });
 // clang-format on
 
@@ -138,13 +158,14 @@ int SDL_WaitEvent(SDL_Event *event) {
         wakers_installed = true;
     }
     for (;;) {
-        read_pad();
+        const bool reading_pad = pad_connected() != 0;
+        if (reading_pad) read_pad();
         if (SDL_PollEvent(event) != 0) return 1;
-        sleep_until_woken(longest_sleep_ms);
+        sleep_until_woken(reading_pad ? pad_reading_period_ms : no_end);
     }
 }
 
-// The pad is read by SDL_WaitEvent whenever one is connected, so opening it
+// The pad is read by SDL_WaitEvent once one is connected, so opening it
 // only hands back a handle. The browser SDL's own joystick stays closed, or a
 // pad known at start-up would send every press twice.
 SDL_Joystick *SDL_JoystickOpen(int device_index) {
