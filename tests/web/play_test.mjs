@@ -71,6 +71,15 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
   try {
     const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
     const problems = watchForProblems(page);
+    // Whether the browser's sound context was there when the first frame
+    // was put on the canvas.
+    await page.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...drawn) {
+        window.lcdriveTestSoundAtFirstFrame ??= !!window.Module?.lcdriveAudioContext;
+        return put.apply(this, drawn);
+      };
+    });
     await page.goto(gameAddress(server));
 
     await t.test('the splash shows every segment, the same frame as the desktop build', async () => {
@@ -78,6 +87,9 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       // The splash stays for two seconds: the one frame presented so far.
       const pixels = await readPixels565(page);
       assert.equal(await page.evaluate(() => window.Module.lcdriveFrames), 1, 'still the splash');
+      // Making it holds the page up: the silent splash comes first.
+      assert.equal(await page.evaluate(() => window.lcdriveTestSoundAtFirstFrame), false,
+        'the sound context was made before the first frame');
       await saveCanvas(page, 'web-splash.png');
       const screen = await readScreen(page);
       assert.equal(screen.score, '88888');

@@ -10,6 +10,11 @@
 // callback buffers as it needs, so SDL_LockAudio has nothing to wait for.
 // Until the player presses a key or taps, the browser may hold the sound
 // back; the page then shows its prompt and resumes the sound on that gesture.
+//
+// Making the browser's sound context takes the page's one thread for a
+// tenth of a second or more, so the device makes it only once the first frame
+// (the splash, which is silent) is on the page: no sound can be heard before
+// the first key anyway.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -31,36 +36,50 @@ int callback_buffer_frames = 0;
 int frames_left_in_buffer = 0;  // of the last callback buffer, not yet played
 float browser_block[browser_block_frames];
 
+// Opens the browser's sound once the page has drawn the frames it has: on
+// the next animation frame the picture is painted, and a task queued from it
+// runs after that paint. A hidden page draws no animation frames, so the
+// sound opens after a second at the latest. 0 when the browser has no sound.
 // clang-format off
 EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
-    try {
-        const AudioContextType = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContextType) return 0;
-        // One context for the page's whole life: browsers allow only a few.
-        let context = Module.lcdriveAudioContext;
-        if (!context) {
-            context = new AudioContextType({sampleRate: sample_rate});
-            Module.lcdriveAudioContext = context;
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return 0;
+    const open = () => {
+        if (Module.lcdriveSoundWanted !== open) return;
+        Module.lcdriveSoundWanted = null;
+        try {
+            // One context for the page's whole life: browsers allow only a few.
+            let context = Module.lcdriveAudioContext;
+            if (!context) {
+                context = new AudioContextType({sampleRate: sample_rate});
+                Module.lcdriveAudioContext = context;
+            }
+            if (context.sampleRate != sample_rate) throw new Error('the sound runs at ' + context.sampleRate + ' Hz');
+            const node = context.createScriptProcessor(block_frames, 0, 1);
+            node.onaudioprocess = (event) => {
+                const out = event.outputBuffer.getChannelData(0);
+                const samples = Module._lcdrive_render_sound(out.length) >> 2;
+                out.set(HEAPF32.subarray(samples, samples + out.length));
+            };
+            node.connect(context.destination);
+            Module.lcdriveAudioNode = node;
+            if (Module.lcdriveSoundOpened) Module.lcdriveSoundOpened(context);
+        } catch (error) {
+            // The game plays on unheard, as it does while the browser holds
+            // its sound back.
+            console.error('lcdrive: no sound at ' + sample_rate + ' Hz: ' + error);
         }
-        if (context.sampleRate != sample_rate) return 0;
-        const node = context.createScriptProcessor(block_frames, 0, 1);
-        node.onaudioprocess = (event) => {
-            const out = event.outputBuffer.getChannelData(0);
-            const samples = Module._lcdrive_render_sound(out.length) >> 2;
-            out.set(HEAPF32.subarray(samples, samples + out.length));
-        };
-        node.connect(context.destination);
-        Module.lcdriveAudioNode = node;
-        if (Module.lcdriveSoundOpened) Module.lcdriveSoundOpened(context);
-        return 1;
-    } catch (error) {
-        return 0;
-    }
+    };
+    Module.lcdriveSoundWanted = open;
+    requestAnimationFrame(() => setTimeout(open, 0));
+    setTimeout(open, 1000);
+    return 1;
 });
 // clang-format on
 
 // clang-format off
 EM_JS(void, close_browser_sound, (), {
+    Module.lcdriveSoundWanted = null;
     const node = Module.lcdriveAudioNode;
     if (!node) return;
     node.onaudioprocess = null;
@@ -104,7 +123,7 @@ int SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
     if (!open_browser_sound(device.freq, browser_block_frames)) {
         std::free(callback_buffer);
         callback_buffer = nullptr;
-        SDL_SetError("The browser offers no sound at %d Hz", device.freq);
+        SDL_SetError("The browser offers no sound");
         return -1;
     }
     device_open = true;
