@@ -1,0 +1,196 @@
+// The page's figures, each beside the floor page of the same canvas, sound
+// and tick (bench/page/floor.html): the CPU share of the whole headless
+// Chromium (every process it starts) on the title, in a game and paused; the
+// first frame's time after navigation; and the page's bytes. Each measure is
+// a fresh browser, the kinds taken in turn, round after round, and the
+// median of the rounds is printed with its ratio to the floor that presents
+// every tick. A second page directory, when given, is the page as it was
+// before, measured alongside for the first frame and the CPU shares.
+//
+// Usage: node bench/page_bench.mjs PAGE_DIR [BEFORE_PAGE_DIR]
+//   LCDRIVE_CHROMIUM          the Chromium to run (default: chromium)
+//   LCDRIVE_BENCH_SECONDS     seconds each CPU share is measured (default 6)
+//   LCDRIVE_BENCH_ROUNDS      rounds of every measure in turn (default 3)
+// Run by scripts/bench through bench/window_and_page.sh.
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { launchChromium, sleep } from '../tests/web/browser.mjs';
+import { serveDirectory } from '../web/serve.mjs';
+
+const [pageDirectory, beforeDirectory] = process.argv.slice(2);
+if (!pageDirectory) {
+  console.error('usage: node bench/page_bench.mjs PAGE_DIR [BEFORE_PAGE_DIR]');
+  process.exit(2);
+}
+const seconds = Number(process.env.LCDRIVE_BENCH_SECONDS ?? 6);
+const rounds = Math.max(3, Number(process.env.LCDRIVE_BENCH_ROUNDS ?? 3));
+const clockTicksPerSecond = 100;  // Linux's USER_HZ
+const viewport = { width: 1000, height: 800 };
+
+// CPU clock ticks (user and system) of every process descended from this
+// one: the browser and all it started.
+function descendantTicks() {
+  const parents = new Map(), ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    // After the name in parentheses: state, ppid, ..., utime (14), stime (15).
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(name), Number(fields[1]));
+    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  let total = 0;
+  for (const [pid, own] of ticks) {
+    for (let up = parents.get(pid); up !== undefined && up > 1; up = parents.get(up)) {
+      if (up === process.pid) {
+        total += own;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function cpuShare() {
+  const from = descendantTicks(), fromMs = performance.now();
+  await sleep(seconds * 1000);
+  const ticks = descendantTicks() - from, ms = performance.now() - fromMs;
+  return (100 * ticks) / clockTicksPerSecond / (ms / 1000);
+}
+
+// Runs `measure` on a new page of a fresh browser at `address`.
+async function withPage(address, measure) {
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage({ viewport });
+    // The first frame counts from navigation to the animation frame after
+    // its first put on the canvas, which comes just before it is painted:
+    // whatever holds the page's thread after the put delays it too.
+    await page.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      let firstPut = true;
+      CanvasRenderingContext2D.prototype.putImageData = function (...drawn) {
+        if (firstPut) requestAnimationFrame(() => { window.lcdriveBenchFirstFrameMs = performance.now(); });
+        firstPut = false;
+        return put.apply(this, drawn);
+      };
+    });
+    await page.goto(address);
+    return await measure(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+const firstFrame = (page) =>
+  page.waitForFunction(() => window.lcdriveBenchFirstFrameMs, null, { timeout: 20_000 }).then((ms) => ms.jsonValue());
+const title = (page) => page.waitForFunction(() => (window.Module?.lcdriveTicks ?? 0) > 2, null, { timeout: 20_000 });
+async function startGame(page) {
+  await title(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 40, null, { timeout: 5_000 });
+}
+
+// What each kind of measure does once its page is there, and the figure it
+// returns.
+const onTitle = async (page) => {
+  await title(page);
+  await sleep(1000);
+  return cpuShare();
+};
+const inGame = async (page) => {
+  await startGame(page);
+  await sleep(500);
+  return cpuShare();
+};
+const paused = async (page) => {
+  await startGame(page);
+  await page.keyboard.press('p');
+  await page.waitForSelector('#paused', { state: 'visible', timeout: 2_000 });
+  await sleep(500);
+  return cpuShare();
+};
+const onFloor = async (page) => {
+  await firstFrame(page);
+  await sleep(1000);
+  return cpuShare();
+};
+
+const pageServer = await serveDirectory(pageDirectory);
+const floorServer = await serveDirectory(join(dirname(fileURLToPath(import.meta.url)), 'page'));
+const beforeServer = beforeDirectory ? await serveDirectory(beforeDirectory) : null;
+const at = (server, path) => `http://127.0.0.1:${server.address().port}/${path}`;
+const floor = (periodMs, present) => at(floorServer, `floor.html?period=${periodMs}&present=${present}`);
+
+const measures = [
+  { name: 'floor 40 ms, every tick', address: floor(40, 'every'), run: onFloor },
+  { name: 'floor 40 ms, on change', address: floor(40, 'changes'), run: onFloor },
+  { name: 'floor 150 ms, every tick', address: floor(150, 'every'), run: onFloor },
+  { name: 'floor 150 ms, on change', address: floor(150, 'changes'), run: onFloor },
+  { name: 'page title', address: at(pageServer, 'lcdrive.html'), run: onTitle },
+  { name: 'page game', address: at(pageServer, 'lcdrive.html'), run: inGame },
+  { name: 'page paused', address: at(pageServer, 'lcdrive.html'), run: paused },
+  { name: 'page first frame', address: at(pageServer, 'lcdrive.html'), run: firstFrame, unit: 'ms' },
+  { name: 'floor first frame', address: floor(40, 'every'), run: firstFrame, unit: 'ms' },
+];
+if (beforeServer) {
+  measures.push(
+    { name: 'before: page title', address: at(beforeServer, 'lcdrive.html'), run: onTitle },
+    { name: 'before: page game', address: at(beforeServer, 'lcdrive.html'), run: inGame },
+    { name: 'before: page first frame', address: at(beforeServer, 'lcdrive.html'), run: firstFrame, unit: 'ms' });
+}
+
+const figures = new Map(measures.map(({ name }) => [name, []]));
+for (let round = 0; round < rounds; ++round)
+  for (const { name, address, run } of measures) figures.get(name).push(await withPage(address, run));
+for (const server of [pageServer, floorServer, beforeServer]) server?.close();
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const value = (name) => median(figures.get(name));
+
+// name, the floor it is held against, and the target as a ratio to it.
+const verdicts = [
+  ['page game', 'floor 40 ms, every tick', 0.8],
+  ['page title', 'floor 150 ms, every tick', 1.1],
+  ['page paused', 'floor 40 ms, every tick', null],
+  ['floor 40 ms, on change', 'floor 40 ms, every tick', null],
+  ['floor 150 ms, on change', 'floor 150 ms, every tick', null],
+];
+if (beforeServer) {
+  verdicts.push(['before: page game', 'floor 40 ms, every tick', null],
+    ['before: page title', 'floor 150 ms, every tick', null],
+    ['page first frame', 'before: page first frame', 0.75]);
+}
+verdicts.push(['page first frame', 'floor first frame', null]);
+
+console.log(`page in headless Chromium: median of ${rounds} alternated runs, CPU of all Chromium's processes ` +
+  `over ${seconds} s, % of one core`);
+for (const { name, unit } of measures) {
+  const all = figures.get(name).map((figure) => figure.toFixed(1)).join(' ');
+  console.log(`  ${name.padEnd(28)} ${value(name).toFixed(unit ? 0 : 2).padStart(8)} ${unit ?? '%'}   (${all})`);
+}
+for (const [name, against, target] of verdicts) {
+  const ratio = value(name) / value(against);
+  const verdict = target === null ? '' : `   target <= ${target}: ${ratio <= target ? 'met' : 'MISSED'}`;
+  console.log(`  ${name.padEnd(28)} ${ratio.toFixed(2).padStart(8)} x ${against}${verdict}`);
+}
+
+// What a visit fetches: the page, its script and its code, as served and
+// as gzip would make them.
+const pageFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm'];
+let bytes = 0, gzipped = 0;
+for (const file of pageFiles) {
+  const path = join(pageDirectory, file);
+  bytes += statSync(path).size;
+  gzipped += gzipSync(readFileSync(path), { level: 9 }).length;
+}
+console.log(`  page bytes (${pageFiles.join(', ')}): ${(bytes / 1024).toFixed(0)} KB, ` +
+  `${(gzipped / 1024).toFixed(0)} KB gzipped`);
