@@ -4,7 +4,8 @@
 // first frame's time after navigation; and the page's bytes. Each measure is
 // a fresh browser, the kinds taken in turn, round after round, and the
 // median of the rounds is printed with its ratio to the floor that presents
-// every tick. A second page directory, when given, is the page as it was
+// every tick (a first frame is taken five times a round, being short and
+// the more scattered). A second page directory, when given, is the page as it was
 // before, measured alongside for the first frame and the CPU shares.
 //
 // Usage: node bench/page_bench.mjs PAGE_DIR [BEFORE_PAGE_DIR]
@@ -138,19 +139,20 @@ const measures = [
   { name: 'page title', address: at(pageServer, 'lcdrive.html'), run: onTitle },
   { name: 'page game', address: at(pageServer, 'lcdrive.html'), run: inGame },
   { name: 'page paused', address: at(pageServer, 'lcdrive.html'), run: paused },
-  { name: 'page first frame', address: at(pageServer, 'lcdrive.html'), run: firstFrame, unit: 'ms' },
-  { name: 'floor first frame', address: floor(40, 'every'), run: firstFrame, unit: 'ms' },
+  { name: 'page first frame', address: at(pageServer, 'lcdrive.html'), run: firstFrame, unit: 'ms', samples: 5 },
+  { name: 'floor first frame', address: floor(40, 'every'), run: firstFrame, unit: 'ms', samples: 5 },
 ];
 if (beforeServer) {
   measures.push(
     { name: 'before: page title', address: at(beforeServer, 'lcdrive.html'), run: onTitle },
     { name: 'before: page game', address: at(beforeServer, 'lcdrive.html'), run: inGame },
-    { name: 'before: page first frame', address: at(beforeServer, 'lcdrive.html'), run: firstFrame, unit: 'ms' });
+    { name: 'before: page first frame', address: at(beforeServer, 'lcdrive.html'), run: firstFrame, unit: 'ms', samples: 5 });
 }
 
 const figures = new Map(measures.map(({ name }) => [name, []]));
 for (let round = 0; round < rounds; ++round)
-  for (const { name, address, run } of measures) figures.get(name).push(await withPage(address, run));
+  for (const { name, address, run, samples = 1 } of measures)
+    for (let sample = 0; sample < samples; ++sample) figures.get(name).push(await withPage(address, run));
 for (const server of [pageServer, floorServer, beforeServer]) server?.close();
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

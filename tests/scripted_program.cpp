@@ -217,8 +217,8 @@ void push_random_event(bool in_game) {
     }
     case 1: {
         static const SDLKey keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_SPACE,
-                                      SDLK_PLUS, SDLK_MINUS, SDLK_x, SDLK_ESCAPE, SDLK_q};
-        const int choices = in_game ? 11 : 9;
+                                      SDLK_PLUS, SDLK_MINUS, SDLK_g, SDLK_x, SDLK_ESCAPE, SDLK_q};
+        const int choices = in_game ? 12 : 10;
         event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = keys[random_below(choices)];

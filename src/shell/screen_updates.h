@@ -12,9 +12,11 @@ void compose_screen_frame();
 
 // Main thread, after compose_screen_frame, once: hands the frame to the
 // screen when the binding presents every frame (the handheld) or when it can
-// differ from the one shown. A frame left out is the one the screen already
-// shows, pixel for pixel, so the player sees the same frames at the same
-// ticks. Calls the run's platform_frame_composed for every frame, and then
+// differ from the one shown, and then only the area where it can differ (the
+// places of the segments that went on or off), or the whole screen after a
+// change of the ghosts or mark_screen_changed. A frame left out is the one
+// the screen already shows, pixel for pixel, so the player sees the same
+// frames at the same ticks. Calls the run's platform_frame_composed for every frame, and then
 // platform_frame_shown for one handed over. True when it was handed over.
 bool show_composed_frame(SDL_Surface *screen);
 
