@@ -78,7 +78,9 @@ async function assertPlaysAtItsPace(page, what) {
   assert.ok(played <= most, `${what}: ${played} frames in ${Math.round(to.atMs - from.atMs)} ms, more than ${most}`);
 }
 
-test('a game pauses by itself and only the player resumes it', { timeout: 120_000 }, async (t) => {
+// A fresh browser on the game's page, once it shows the title: `play` is
+// given the page, whose errors must stay none.
+async function onTheTitle(play) {
   const server = await serveGame();
   const browser = await launchChromium();
   try {
@@ -86,6 +88,15 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
     const problems = watchForProblems(page);
     await page.goto(gameAddress(server));
     await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+    await play(page);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+test('a game pauses by itself and only the player resumes it', { timeout: 120_000 }, (t) => onTheTitle(async (page) => {
     const signShown = () => page.isVisible('#paused');
 
     await t.test('no pad is read before one is connected, and one is read after', async () => {
@@ -246,26 +257,14 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
 
     await page.keyboard.press('Escape');
     await waitForScreen(page, 'the title', (s) => s.creditBanner, 3_000);
-    assert.deepEqual(problems, []);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-});
+}));
 
 // Without a pad to read, the event wait sleeps until the next tick unless
 // something wakes it: the page hidden or losing the focus must wake it, so
 // that the game pauses then, before another tick plays. Each is read in the
 // page as the ticks fired between the browser's event and the pause sign.
 test('with no pad, the page hidden or losing the focus pauses a game before its next tick', { timeout: 60_000 },
-  async (t) => {
-    const server = await serveGame();
-    const browser = await launchChromium();
-    try {
-      const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-      const problems = watchForProblems(page);
-      await page.goto(gameAddress(server));
-      await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+  (t) => onTheTitle(async (page) => {
       await page.keyboard.press('Enter');
       await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
       const signShown = () => page.isVisible('#paused');
@@ -302,9 +301,4 @@ test('with no pad, the page hidden or losing the focus pauses a game before its 
           await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
         });
       }
-      assert.deepEqual(problems, []);
-    } finally {
-      await browser.close();
-      server.close();
-    }
-  });
+  }));
