@@ -17,6 +17,7 @@
 
 namespace {
 const std::string scripted = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_SCRIPTED;
+const std::string program = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_PROGRAM;
 const char em_dash[] = "\xE2\x80\x94";
 
 // A data folder of the test's own, as XDG_DATA_HOME; the game's records go
@@ -90,6 +91,16 @@ std::string five_digits(int number) {
     return digits;
 }
 
+// The program's own lines on standard error, without what a sanitizer
+// build may add (its report of suppressions).
+std::string said(const CommandResult &run) {
+    std::string lines;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);)
+        if (line.rfind("lcdrive: ", 0) == 0) lines += line + "\n";
+    return lines;
+}
+
 // The run ended as a whole run does, whatever was kept.
 void expect_played_through(const CommandResult &run) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -108,7 +119,7 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     // plays a game to its end: a new best.
     const CommandResult first = run_scripted(kept, "kept");
     expect_played_through(first);
-    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(said(first), "");
     const int best = game_one_score(first.out);
     EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(best));
     EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 6\nmuted yes\n");
@@ -122,7 +133,7 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     // a new best.
     const CommandResult second = run_scripted(kept, "kept");
     expect_played_through(second);
-    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(said(second), "");
     EXPECT_NE(second.out.find(std::string("attract 1 window title: lcdrive ") + em_dash + " best " +
                               five_digits(best) + " " + em_dash + " muted\n"),
               std::string::npos)
@@ -147,7 +158,7 @@ TEST(DesktopKept, AGameAbandonedOrEndedByClosingTheWindowKeepsItsScore) {
         KeptFolder kept;
         const CommandResult run = run_scripted(kept, scenario);
         expect_played_through(run);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(said(run), "");
         EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
     }
 }
@@ -174,7 +185,7 @@ TEST(DesktopKept, AFileNotUnderstoodIsMovedAsideAndNeverWrittenOver) {
         write_file(kept.file("best-score"), row.text);
         const CommandResult run = run_scripted(kept, "game_over");
         expect_played_through(run);
-        EXPECT_EQ(run.err, "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
+        EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
                                kept.file("best-score.bad") + ", and the best score starts from 0\n");
         EXPECT_EQ(read_file(kept.file("best-score.bad")), row.text);
         EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
@@ -191,6 +202,40 @@ TEST(DesktopKept, AFileMovedAsideNeverTakesTheNameOfOneMovedAsideBefore) {
     EXPECT_NE(run.err.find("moved it to " + kept.file("best-score.bad-2")), std::string::npos) << run.err;
     EXPECT_EQ(read_file(kept.file("best-score.bad")), "the first one");
     EXPECT_EQ(read_file(kept.file("best-score.bad-2")), "the second one");
+}
+
+// The real program, as a player starts it, with standard error in `log`:
+// what it reads and says at start-up. It is ended as a closed window ends
+// it, once `until` (a shell test) holds, or after 10 s.
+CommandResult run_real_program(const std::string &environment, const std::string &log, const std::string &until) {
+    const CommandResult run = run_command(environment + " " + program + " 2>'" + log +
+                                          "' & program=$!; waited=0; until " + until +
+                                          " || [ $waited -ge 200 ]; do sleep 0.05; waited=$((waited + 1)); done; "
+                                          "kill -TERM $program; wait $program");
+    return {run.exit_status, run.out, read_file(log)};
+}
+
+TEST(DesktopKept, TheRealProgramMovesAFileNotUnderstoodAsideAtStartUp) {
+    KeptFolder kept;
+    kept.make_folder();
+    write_file(kept.file("best-score"), "lcdrive best score 7\n1\n");
+    const CommandResult run = run_real_program("XDG_DATA_HOME='" + kept.data_home() + "'", kept.data_home() + "/said",
+                                               "[ -e '" + kept.file("best-score.bad") + "' ]");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
+                             kept.file("best-score.bad") + ", and the best score starts from 0\n");
+    EXPECT_EQ(read_file(kept.file("best-score.bad")), "lcdrive best score 7\n1\n");
+    EXPECT_EQ(listing(kept.folder()), "best-score.bad\n");
+}
+
+TEST(DesktopKept, TheRealProgramWithoutAHomeFolderSaysSoOnceAndPlaysOn) {
+    KeptFolder kept;
+    const std::string log = kept.data_home() + "/said";
+    const CommandResult run = run_real_program("env -u HOME -u XDG_DATA_HOME", log, "[ -s '" + log + "' ]");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(said(run),
+              "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
+              "XDG_DATA_HOME are unset)\n");
 }
 
 // No home folder, or a folder the game may not write in: it plays on, and
@@ -229,7 +274,7 @@ TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
         const CommandResult run = row.home_unset ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
                                                  : run_scripted(kept, "kept", as_someone_bound_by_permissions());
         expect_played_through(run);
-        EXPECT_TRUE(std::regex_match(run.err, std::regex(row.said))) << run.err;
+        EXPECT_TRUE(std::regex_match(said(run), std::regex(row.said))) << run.err;
         EXPECT_EQ(listing(kept.folder()), row.best_score_before != nullptr ? "best-score\n" : "");
         if (row.best_score_before != nullptr) {
             EXPECT_EQ(read_file(kept.file("best-score")), row.best_score_before);
@@ -253,7 +298,7 @@ TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
             kept, copies.this_one,
             std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted + " " + copies.other_one + " >/dev/null 2>&1'");
         expect_played_through(run);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(said(run), "");
         const int this_score = game_one_score(run.out);
         ASSERT_NE(this_score, other_score) << "the two games must score differently";
         EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(std::max(this_score, other_score)));
