@@ -32,7 +32,8 @@ class KeptFolder {
         chmod(path, 0755);
     }
     ~KeptFolder() {
-        [[maybe_unused]] const int removed = std::system(("chmod -R u+w '" + data_home_ + "'; rm -rf '" + data_home_ + "'").c_str());
+        [[maybe_unused]] const int removed =
+            std::system(("chmod -R u+w '" + data_home_ + "'; rm -rf '" + data_home_ + "'").c_str());
     }
     KeptFolder(const KeptFolder &) = delete;
     KeptFolder &operator=(const KeptFolder &) = delete;
@@ -67,19 +68,23 @@ std::string listing(const std::string &folder) {
     return run_command("ls -A '" + folder + "' 2>/dev/null").out;
 }
 
-CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario, const std::string &before = "") {
-    return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + before + " " + scripted + " " + scenario);
+CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario,
+                           const std::string &before = "") {
+    return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + before + " " + scripted + " " +
+                       scenario);
 }
 
 int game_one_score(const std::string &transcript) {
     std::smatch match;
-    if (!std::regex_search(transcript, match, std::regex("game 1 ends in state \\d+ with score (\\d+)"))) return -1;
+    if (!std::regex_search(transcript, match, std::regex("game 1 ends in state \\d+ with score (\\d+)")))
+        return -1;
     return std::stoi(match[1]);
 }
 
 std::string game_one_digest(const std::string &transcript) {
     std::smatch match;
-    if (!std::regex_search(transcript, match, std::regex("game 1 showed \\d+ frames, digest ([0-9a-f]+)"))) return "";
+    if (!std::regex_search(transcript, match, std::regex("game 1 showed \\d+ frames, digest ([0-9a-f]+)")))
+        return "";
     return match[1];
 }
 
@@ -186,7 +191,7 @@ TEST(DesktopKept, AFileNotUnderstoodIsMovedAsideAndNeverWrittenOver) {
         const CommandResult run = run_scripted(kept, "game_over");
         expect_played_through(run);
         EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
-                               kept.file("best-score.bad") + ", and the best score starts from 0\n");
+                                 kept.file("best-score.bad") + ", and the best score starts from 0\n");
         EXPECT_EQ(read_file(kept.file("best-score.bad")), row.text);
         EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
     }
@@ -207,11 +212,12 @@ TEST(DesktopKept, AFileMovedAsideNeverTakesTheNameOfOneMovedAsideBefore) {
 // The real program, as a player starts it, with standard error in `log`:
 // what it reads and says at start-up. It is ended as a closed window ends
 // it, once `until` (a shell test) holds, or after 10 s.
-CommandResult run_real_program(const std::string &environment, const std::string &log, const std::string &until) {
-    const CommandResult run = run_command(environment + " " + program + " 2>'" + log +
-                                          "' & program=$!; waited=0; until " + until +
-                                          " || [ $waited -ge 200 ]; do sleep 0.05; waited=$((waited + 1)); done; "
-                                          "kill -TERM $program; wait $program");
+CommandResult run_real_program(const std::string &environment, const std::string &log,
+                               const std::string &until) {
+    const CommandResult run =
+        run_command(environment + " " + program + " 2>'" + log + "' & program=$!; waited=0; until " + until +
+                    " || [ $waited -ge 200 ]; do sleep 0.05; waited=$((waited + 1)); done; "
+                    "kill -TERM $program; wait $program");
     return {run.exit_status, run.out, read_file(log)};
 }
 
@@ -219,8 +225,9 @@ TEST(DesktopKept, TheRealProgramMovesAFileNotUnderstoodAsideAtStartUp) {
     KeptFolder kept;
     kept.make_folder();
     write_file(kept.file("best-score"), "lcdrive best score 7\n1\n");
-    const CommandResult run = run_real_program("XDG_DATA_HOME='" + kept.data_home() + "'", kept.data_home() + "/said",
-                                               "[ -e '" + kept.file("best-score.bad") + "' ]");
+    const CommandResult run =
+        run_real_program("XDG_DATA_HOME='" + kept.data_home() + "'", kept.data_home() + "/said",
+                         "[ -e '" + kept.file("best-score.bad") + "' ]");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
                              kept.file("best-score.bad") + ", and the best score starts from 0\n");
@@ -258,7 +265,8 @@ const NothingKept nothing_kept[] = {
      "lcdrive: the best score and the volume are not kept: cannot write in /tmp/lcdrive-kept-\\w+/lcdrive "
      "\\(Permission denied\\)\n"},
     {"read_only_with_a_damaged_file", "damaged", true, false,
-     "lcdrive: /tmp/lcdrive-kept-\\w+/lcdrive/best-score cannot be read and cannot be moved aside \\(Permission "
+     "lcdrive: /tmp/lcdrive-kept-\\w+/lcdrive/best-score cannot be read and cannot be moved aside "
+     "\\(Permission "
      "denied\\): it is left as it is, and the best score and the volume are not kept\n"},
 };
 
@@ -271,8 +279,9 @@ TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
         if (row.read_only) chmod(kept.folder().c_str(), 0555);
         // The kept scenario changes the sound and makes a new best: two
         // writes, and one line.
-        const CommandResult run = row.home_unset ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
-                                                 : run_scripted(kept, "kept", as_someone_bound_by_permissions());
+        const CommandResult run = row.home_unset
+                                      ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
+                                      : run_scripted(kept, "kept", as_someone_bound_by_permissions());
         expect_played_through(run);
         EXPECT_TRUE(std::regex_match(said(run), std::regex(row.said))) << run.err;
         EXPECT_EQ(listing(kept.folder()), row.best_score_before != nullptr ? "best-score\n" : "");
@@ -294,9 +303,9 @@ TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
         KeptFolder alone;
         const int other_score = game_one_score(run_scripted(alone, copies.other_one).out);
         KeptFolder kept;
-        const CommandResult run = run_scripted(
-            kept, copies.this_one,
-            std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted + " " + copies.other_one + " >/dev/null 2>&1'");
+        const CommandResult run = run_scripted(kept, copies.this_one,
+                                               std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted +
+                                                   " " + copies.other_one + " >/dev/null 2>&1'");
         expect_played_through(run);
         EXPECT_EQ(said(run), "");
         const int this_score = game_one_score(run.out);

@@ -1,11 +1,12 @@
 // The kept records' texts: exactly the form written is read back, and
 // anything else (damaged, a later form, not a number) is not taken for one.
+#include "shell/kept.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
-#include "shell/kept.h"
 #include "test_support.h"
 
 namespace {
@@ -36,8 +37,10 @@ TEST_P(BestScoreTexts, OnlyTheWrittenFormIsRead) {
     const BestScoreText &row = GetParam();
     int32_t best = -1;
     EXPECT_EQ(read_best_score_text(row.text, best), row.read);
-    if (row.read) EXPECT_EQ(best, row.best);
-    else EXPECT_EQ(best, -1) << "a text not read leaves the best alone";
+    if (row.read)
+        EXPECT_EQ(best, row.best);
+    else
+        EXPECT_EQ(best, -1) << "a text not read leaves the best alone";
 }
 INSTANTIATE_TEST_SUITE_P(Kept, BestScoreTexts, ::testing::ValuesIn(best_score_texts),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -79,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Kept, SoundTexts, ::testing::ValuesIn(sound_texts),
 TEST(HandheldKept, AWholeRunKeepsNothingAndSaysNothingOfIt) {
     char folder[] = "/tmp/lcdrive-kept-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    const CommandResult run = run_command(std::string("XDG_DATA_HOME=") + folder + " " + LCDRIVE_PROGRAM_RUNNER +
-                                          " " + LCDRIVE_SCRIPTED + " game_over");
+    const CommandResult run = run_command(std::string("XDG_DATA_HOME=") + folder + " " +
+                                          LCDRIVE_PROGRAM_RUNNER + " " + LCDRIVE_SCRIPTED + " game_over");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err.find("lcdrive: "), std::string::npos) << run.err;
     EXPECT_EQ(run_command(std::string("ls -A ") + folder).out, "");

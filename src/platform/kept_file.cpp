@@ -37,17 +37,21 @@ void find_folder() {
     folder_looked_for = true;
     const char *data_home = std::getenv("XDG_DATA_HOME");
     const char *home = std::getenv("HOME");
-    if (is_set(data_home) && data_home[0] == '/') std::snprintf(folder, sizeof folder, "%s/lcdrive", data_home);
-    else if (is_set(home)) std::snprintf(folder, sizeof folder, "%s/.local/share/lcdrive", home);
+    if (is_set(data_home) && data_home[0] == '/')
+        std::snprintf(folder, sizeof folder, "%s/lcdrive", data_home);
+    else if (is_set(home))
+        std::snprintf(folder, sizeof folder, "%s/.local/share/lcdrive", home);
     if (folder[0] == '\0') return;
     for (int record = 0; record < record_count; ++record)
-        std::snprintf(record_paths[record], sizeof record_paths[record], "%s/%s", folder, record_file_names[record]);
+        std::snprintf(record_paths[record], sizeof record_paths[record], "%s/%s", folder,
+                      record_file_names[record]);
 }
 
 const char *path_of(KeptRecord record) { return record_paths[static_cast<int>(record)]; }
 
 void write_why(char *why, int size, const char *doing, const char *path, int error) {
-    std::snprintf(why, static_cast<std::size_t>(size), "cannot %s %s (%s)", doing, path, std::strerror(error));
+    std::snprintf(why, static_cast<std::size_t>(size), "cannot %s %s (%s)", doing, path,
+                  std::strerror(error));
 }
 
 // The folder and those above it that are missing, as the XDG rule asks:
@@ -140,7 +144,8 @@ RecordReading platform_read_record(KeptRecord record, char *text, int size) {
     text[length] = '\0';
     // A file too long for a record, or with a zero byte in it, is no record:
     // what was read must not pass for one.
-    if (length == size - 1 || std::strlen(text) != static_cast<std::size_t>(length)) std::snprintf(text, 2, "?");
+    if (length == size - 1 || std::strlen(text) != static_cast<std::size_t>(length))
+        std::snprintf(text, 2, "?");
     return RecordReading::found;
 }
 
@@ -148,8 +153,10 @@ bool platform_set_record_aside(KeptRecord record, char *where, int size) {
     const char *path = path_of(record);
     char aside[PATH_MAX + 32];
     for (int attempt = 1; attempt <= set_aside_names_tried; ++attempt) {
-        if (attempt == 1) std::snprintf(aside, sizeof aside, "%s.bad", path);
-        else std::snprintf(aside, sizeof aside, "%s.bad-%d", path, attempt);
+        if (attempt == 1)
+            std::snprintf(aside, sizeof aside, "%s.bad", path);
+        else
+            std::snprintf(aside, sizeof aside, "%s.bad-%d", path, attempt);
         if (move_without_overwriting(path, aside)) {
             std::snprintf(where, static_cast<std::size_t>(size), "%s", aside);
             return true;

@@ -61,14 +61,18 @@ struct LoopRun {
 };
 
 void toggle_pause(LoopRun &run) {
-    if (run.pause.paused) resume_game(run.pause);
-    else pause_game(run.pause);
+    if (run.pause.paused)
+        resume_game(run.pause);
+    else
+        pause_game(run.pause);
 }
 
 // The title does not pause: there the pad's Start starts a game.
 void start_or_toggle_pause(LoopRun &run) {
-    if (run.steps.can_pause) toggle_pause(run);
-    else run.steps.button_step(run.steps.loop_data, button_start);
+    if (run.steps.can_pause)
+        toggle_pause(run);
+    else
+        run.steps.button_step(run.steps.loop_data, button_start);
 }
 
 // Losing the focus pauses a game; nothing resumes it but the player.

@@ -94,7 +94,8 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
     if (!platform_set_record_aside(record, where, sizeof where)) {
         // The one line said: nothing more is kept this run.
         said_not_kept = true;
-        say("%s cannot be read and cannot be moved aside (%s): it is left as it is, and the best score and the "
+        say("%s cannot be read and cannot be moved aside (%s): it is left as it is, and the best score and "
+            "the "
             "volume are not kept",
             platform_record_place(record), where);
         return Reading::blocked;
@@ -117,7 +118,8 @@ bool write_record(KeptRecord record, const char *text) {
 
 void write_sound(int volume_step, bool muted) {
     char text[record_text_size];
-    std::snprintf(text, sizeof text, "%svolume %d\nmuted %s\n", sound_header, volume_step, muted ? "yes" : "no");
+    std::snprintf(text, sizeof text, "%svolume %d\nmuted %s\n", sound_header, volume_step,
+                  muted ? "yes" : "no");
     if (!write_record(KeptRecord::sound, text)) return;
     kept_volume_step = volume_step;
     kept_muted = muted;
