@@ -452,7 +452,8 @@ TEST_F(EventLoopTest, MMutesAndUnmutesEverywhereAndNeverReachesTheGame) {
         bool can_pause;
         bool paused;
     };
-    for (const Case &where : {Case{"title", false, false}, Case{"game", true, false}, Case{"paused game", true, true}}) {
+    for (const Case &where :
+         {Case{"title", false, false}, Case{"game", true, false}, Case{"paused game", true, true}}) {
         SCOPED_TRACE(where.where);
         clip_player.muted.store(false);
         if (where.paused) push_key_down(SDLK_p);
@@ -464,13 +465,15 @@ TEST_F(EventLoopTest, MMutesAndUnmutesEverywhereAndNeverReachesTheGame) {
         push_key_down(SDLK_m);
         push_button_down(button_quit);
         push_tick();
-        const LoopSteps steps = {&heard, [](void *data) { return static_cast<Muting *>(data)->muted.size() >= 2; },
+        const LoopSteps steps = {&heard,
+                                 [](void *data) { return static_cast<Muting *>(data)->muted.size() >= 2; },
                                  [](void *) {},
                                  [](void *data, int button) {
                                      EXPECT_EQ(button, button_quit);
                                      static_cast<Muting *>(data)->muted.push_back(clip_player.muted.load());
                                  },
-                                 0, where.can_pause};
+                                 0,
+                                 where.can_pause};
         run_event_loop(start_tick_timer(never_ms), steps);
         EXPECT_EQ(heard.muted, (std::vector<bool>{true, false}));
         drain_queue();

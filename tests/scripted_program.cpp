@@ -236,7 +236,8 @@ void on_attract_frame() {
     }
     if (frames_in_phase == 1) note("attract %d shows score %s", attract_visits, read_score_digits().c_str());
 #ifdef LCDRIVE_PLATFORM_desktop
-    if (scenario == "kept" && frames_in_phase == 1) note("attract %d window title: %s", attract_visits, window_title().c_str());
+    if (scenario == "kept" && frames_in_phase == 1)
+        note("attract %d window title: %s", attract_visits, window_title().c_str());
     if (scenario == "kept" && frames_in_phase == 2 && attract_visits == 1) {
         push_button_down(button_volume_down);
         push_button_down(button_volume_down);
@@ -372,8 +373,8 @@ void on_shutdown_step(ShutdownStep step) {
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s game_over|abandon|close_window|escape_then_close|pause|kept|record [frame directory]|"
-                     "storm N [seed]\n",
+                     "usage: %s game_over|abandon|close_window|escape_then_close|pause|kept|"
+                     "record [frame directory]|storm N [seed]\n",
                      argv[0]);
         return 2;
     }

@@ -48,8 +48,10 @@ KeptView kept_view = {};
 void show_window_title() {
     const char dash[] = " \xE2\x80\x94 ";  // an em dash between spaces
     char best[32] = "";
-    if (kept_shown && kept_view.new_best) std::snprintf(best, sizeof best, "%snew best %05d!", dash, kept_view.best_score);
-    else if (kept_shown && kept_view.best_score > 0) std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
+    if (kept_shown && kept_view.new_best)
+        std::snprintf(best, sizeof best, "%snew best %05d!", dash, kept_view.best_score);
+    else if (kept_shown && kept_view.best_score > 0)
+        std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
     char title[128];
     std::snprintf(title, sizeof title, "%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
                   kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "");

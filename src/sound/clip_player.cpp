@@ -119,6 +119,7 @@ int volume_step() {
 
 void set_volume_step(int step) {
     int divisor = loudest_divisor;
-    for (int quieter = volume_step_count; quieter > step && divisor < quietest_divisor; --quieter) divisor *= 2;
+    for (int quieter = volume_step_count; quieter > step && divisor < quietest_divisor; --quieter)
+        divisor *= 2;
     clip_player.volume_divisor.store(divisor);
 }
