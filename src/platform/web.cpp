@@ -47,9 +47,9 @@ constexpr int screen_width_pixels = 320;
 constexpr int left_third_end = screen_width_pixels / 3;
 constexpr int right_third_start = screen_width_pixels - left_third_end;
 
-// The page's own presses (a tap on its pause sign, its mute button) come as SDL user events
-// of this type, the press in their code; the game's ticks are the type
-// before it.
+// The page's own presses (a tap on its pause sign, a click on its mute
+// button) come as SDL user events of this type, the press in their code; the
+// game's ticks are the type before it.
 constexpr Uint32 page_press_event_type = SDL_USEREVENT + 1;
 
 // The pad's stick (its horizontal axis) steers once each time it is pushed

@@ -29,10 +29,10 @@ const char sound_header[] = "lcdrive sound 1\n";
 bool keeping = false;
 // The "not kept" line is said once a run, whatever failed first.
 bool said_not_kept = false;
-// A record left where it is (unreadable, or not understood and not movable)
-// is never written this run.
-bool best_score_blocked = false;
-bool sound_blocked = false;
+// Set when there is nowhere to keep anything, or a record had to be left
+// where it is (unreadable, or not understood and not movable): then nothing
+// is written this run, as the one line said.
+bool nothing_written = false;
 
 KeptView view = {0, false, false};
 // The sound as last read or written.
@@ -85,6 +85,7 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
             return Reading::nothing;
         case RecordReading::unreachable:
             say_not_kept(text);
+            nothing_written = true;
             return Reading::blocked;
         case RecordReading::found:
             break;
@@ -92,11 +93,11 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
     if (understand(text)) return Reading::understood;
     char where[line_size];
     if (!platform_set_record_aside(record, where, sizeof where)) {
-        // The one line said: nothing more is kept this run.
+        // The one line said: nothing is kept this run.
         said_not_kept = true;
-        say("%s cannot be read and cannot be moved aside (%s): it is left as it is, and the best score and "
-            "the "
-            "volume are not kept",
+        nothing_written = true;
+        say("%s cannot be read and cannot be moved aside (%s): it is left as it is, and the best score "
+            "and the volume are not kept",
             platform_record_place(record), where);
         return Reading::blocked;
     }
@@ -152,18 +153,15 @@ void load_kept() {
     if (!keeping) return;
     if (const char *why = platform_records_unavailable()) {
         say_not_kept(why);
-        best_score_blocked = sound_blocked = true;
+        nothing_written = true;
     } else {
         int32_t best = 0;
-        const Reading best_reading = read_best_score_record(best);
-        best_score_blocked = best_reading == Reading::blocked;
-        if (best_reading == Reading::understood) view.best_score = best;
+        if (read_best_score_record(best) == Reading::understood) view.best_score = best;
         int step = 0;
         bool muted = false;
         const Reading sound_reading =
             read_record(KeptRecord::sound, "the volume starts at the loudest, not muted",
                         [&](const char *text) { return read_sound_text(text, step, muted); });
-        sound_blocked = sound_reading == Reading::blocked;
         if (sound_reading == Reading::understood) {
             set_volume_step(step);
             clip_player.muted.store(muted);
@@ -183,7 +181,7 @@ void keep_sound_if_changed() {
         view.muted = muted;
         platform_show_kept(view);
     }
-    if (sound_blocked || (step == kept_volume_step && muted == kept_muted)) return;
+    if (nothing_written || (step == kept_volume_step && muted == kept_muted)) return;
     write_sound(step, muted);
 }
 
@@ -197,17 +195,15 @@ void keep_game_score(int32_t game_score) {
     if (!keeping || game_score <= view.best_score) return;
     view.best_score = game_score;
     view.new_best = true;
-    if (!best_score_blocked) {
+    if (!nothing_written) {
         // Another copy may have kept a higher best since this one read it.
         platform_hold_records(true);
         int32_t kept_elsewhere = 0;
         const Reading reading = read_best_score_record(kept_elsewhere);
-        if (reading == Reading::blocked) {
-            best_score_blocked = true;
-        } else if (reading == Reading::understood && kept_elsewhere >= game_score) {
+        if (reading == Reading::understood && kept_elsewhere >= game_score) {
             view.best_score = kept_elsewhere;
             view.new_best = kept_elsewhere == game_score;
-        } else {
+        } else if (reading != Reading::blocked) {
             char text[record_text_size];
             std::snprintf(text, sizeof text, "%s%d\n", best_score_header, static_cast<int>(game_score));
             write_record(KeptRecord::best_score, text);
