@@ -18,7 +18,7 @@
 namespace {
 const std::string scripted = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_SCRIPTED;
 const std::string program = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_PROGRAM;
-const char em_dash[] = "\xE2\x80\x94";
+const char dash[] = "-";
 
 // A data folder of the test's own, as XDG_DATA_HOME; the game's records go
 // into its lcdrive folder.
@@ -129,8 +129,8 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(best));
     EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 6\nmuted yes\n");
     EXPECT_NE(first.out.find("attract 1 window title: lcdrive\n"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find(std::string("attract 2 window title: lcdrive ") + em_dash + " new best " +
-                             five_digits(best) + "! " + em_dash + " muted\n"),
+    EXPECT_NE(first.out.find(std::string("attract 2 window title: lcdrive ") + dash + " new best " +
+                             five_digits(best) + "! " + dash + " muted\n"),
               std::string::npos)
         << first.out;
 
@@ -139,11 +139,11 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     const CommandResult second = run_scripted(kept, "kept");
     expect_played_through(second);
     EXPECT_EQ(said(second), "");
-    EXPECT_NE(second.out.find(std::string("attract 1 window title: lcdrive ") + em_dash + " best " +
-                              five_digits(best) + " " + em_dash + " muted\n"),
+    EXPECT_NE(second.out.find(std::string("attract 1 window title: lcdrive ") + dash + " best " +
+                              five_digits(best) + " " + dash + " muted\n"),
               std::string::npos)
         << second.out;
-    EXPECT_NE(second.out.find(std::string("attract 2 window title: lcdrive ") + em_dash + " best " +
+    EXPECT_NE(second.out.find(std::string("attract 2 window title: lcdrive ") + dash + " best " +
                               five_digits(best) + "\n"),
               std::string::npos)
         << second.out;
@@ -243,6 +243,16 @@ TEST(DesktopKept, TheRealProgramWithoutAHomeFolderSaysSoOnceAndPlaysOn) {
     EXPECT_EQ(said(run),
               "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
               "XDG_DATA_HOME are unset)\n");
+}
+
+// The real program in a real X window, twice: the title shows the best kept
+// and the mute, and the next run starts with the sound the last one left
+// (tests/xvfb_kept.sh).
+TEST(DesktopKept, TheRealProgramsWindowShowsTheBestAndTheMuteAndTheNextRunKeepsTheSound) {
+    const CommandResult result = run_command("bash '" + std::string(LCDRIVE_SOURCE_DIR) +
+                                             "/tests/xvfb_kept.sh' '" + std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == 77) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
 }
 
 // No home folder, or a folder the game may not write in: it plays on, and

@@ -1,8 +1,6 @@
 // A desktop Linux machine: the keyboard and a gamepad stand in for the
 // handheld's pad, the window is scaled up sharply and can be closed, and there
 // is no launcher to hand back to.
-#include "platform/platform.h"
-
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include "game/buttons.h"
 #include "platform/desktop_keys.h"
 #include "platform/keyboard_and_pad.h"
+#include "platform/platform.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -43,10 +42,12 @@ bool paused_shown = false;
 bool kept_shown = false;
 KeptView kept_view = {};
 
-// "lcdrive (paused) — new best 01230! — muted", each part only when it
-// applies: a first run with nothing kept is plain "lcdrive".
+// "lcdrive (paused) - new best 01230! - muted", each part only when it
+// applies: a first run with nothing kept is plain "lcdrive". In plain ASCII:
+// SDL 2 sets no title at all that the C locale cannot hold, and the program
+// keeps the C locale.
 void show_window_title() {
-    const char dash[] = " \xE2\x80\x94 ";  // an em dash between spaces
+    const char dash[] = " - ";
     char best[32] = "";
     if (kept_shown && kept_view.new_best)
         std::snprintf(best, sizeof best, "%snew best %05d!", dash, kept_view.best_score);
