@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -74,18 +74,26 @@ CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario,
                        scenario);
 }
 
+// The run of `characters` after `before` on the transcript's first line that
+// begins with `line_start`; "" when there is none.
+std::string after_in_line(const std::string &transcript, const std::string &line_start,
+                          const std::string &before, const char *characters) {
+    const size_t line = transcript.find(line_start);
+    if (line == std::string::npos) return "";
+    const size_t at = transcript.find(before, line);
+    if (at == std::string::npos || at > transcript.find('\n', line)) return "";
+    const size_t from = at + before.size();
+    return transcript.substr(from, transcript.find_first_not_of(characters, from) - from);
+}
+
 int game_one_score(const std::string &transcript) {
-    std::smatch match;
-    if (!std::regex_search(transcript, match, std::regex("game 1 ends in state \\d+ with score (\\d+)")))
-        return -1;
-    return std::stoi(match[1]);
+    const std::string digits =
+        after_in_line(transcript, "game 1 ends in state ", " with score ", "0123456789");
+    return digits.empty() ? -1 : std::stoi(digits);
 }
 
 std::string game_one_digest(const std::string &transcript) {
-    std::smatch match;
-    if (!std::regex_search(transcript, match, std::regex("game 1 showed \\d+ frames, digest ([0-9a-f]+)")))
-        return "";
-    return match[1];
+    return after_in_line(transcript, "game 1 showed ", ", digest ", "0123456789abcdef");
 }
 
 std::string best_score_file(int best) { return "lcdrive best score 1\n" + std::to_string(best) + "\n"; }
@@ -262,22 +270,19 @@ struct NothingKept {
     const char *best_score_before;  // null: no file
     bool read_only;
     bool home_unset;
-    const char *said;  // the one line on standard error, as a pattern
+    const char *said;  // the one line on standard error; {folder} is the game's folder
 };
 const NothingKept nothing_kept[] = {
     {"home_unset", nullptr, false, true,
-     "lcdrive: the best score and the volume are not kept: no home folder to keep them in \\(HOME and "
-     "XDG_DATA_HOME are unset\\)\n"},
+     "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
+     "XDG_DATA_HOME are unset)\n"},
     {"read_only_folder", nullptr, true, false,
-     "lcdrive: the best score and the volume are not kept: cannot write in /tmp/lcdrive-kept-\\w+/lcdrive "
-     "\\(Permission denied\\)\n"},
+     "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
     {"read_only_with_a_lower_best", "lcdrive best score 1\n5\n", true, false,
-     "lcdrive: the best score and the volume are not kept: cannot write in /tmp/lcdrive-kept-\\w+/lcdrive "
-     "\\(Permission denied\\)\n"},
+     "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
     {"read_only_with_a_damaged_file", "damaged", true, false,
-     "lcdrive: /tmp/lcdrive-kept-\\w+/lcdrive/best-score cannot be read and cannot be moved aside "
-     "\\(Permission "
-     "denied\\): it is left as it is, and the best score and the volume are not kept\n"},
+     "lcdrive: {folder}/best-score cannot be read and cannot be moved aside (Permission denied): it is left "
+     "as it is, and the best score and the volume are not kept\n"},
 };
 
 TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
@@ -293,7 +298,10 @@ TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
                                       ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
                                       : run_scripted(kept, "kept", as_someone_bound_by_permissions());
         expect_played_through(run);
-        EXPECT_TRUE(std::regex_match(said(run), std::regex(row.said))) << run.err;
+        std::string line = row.said;
+        const size_t folder_at = line.find("{folder}");
+        if (folder_at != std::string::npos) line.replace(folder_at, std::strlen("{folder}"), kept.folder());
+        EXPECT_EQ(said(run), line) << run.err;
         EXPECT_EQ(listing(kept.folder()), row.best_score_before != nullptr ? "best-score\n" : "");
         if (row.best_score_before != nullptr) {
             EXPECT_EQ(read_file(kept.file("best-score")), row.best_score_before);
