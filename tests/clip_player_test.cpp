@@ -103,8 +103,36 @@ class ClipPlayerTest : public ::testing::Test {
     static void reset_player() {
         forget_clips_started();
         clip_player.volume_divisor.store(loudest_divisor);
+        clip_player.muted.store(false);
     }
 };
+
+// Muted, a clip takes as many buffers as heard and ends on the same one, but
+// every buffer is silence, at any volume step.
+TEST_F(ClipPlayerTest, AMutedClipPlaysItsBuffersInSilenceAndEndsWhenAHeardOneWould) {
+    for (const Clip *clip : {&tone_clip, &tick_clip}) {
+        play_clip(*clip);
+        const size_t heard_buffers = mix_until_over(handheld_buffer_bytes).size();
+        clip_player.muted.store(true);
+        play_clip(*clip);
+        const std::vector<Bytes> muted = mix_until_over(handheld_buffer_bytes);
+        clip_player.muted.store(false);
+        EXPECT_EQ(muted.size(), heard_buffers);
+        EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), is_silent)) << "a muted buffer sounded";
+    }
+}
+
+// The kept volume step: 8 the loudest (divisor 1) to 1 the quietest (128),
+// and a step outside that range taken as the nearest end.
+TEST_F(ClipPlayerTest, VolumeStepsNameTheEightDivisors) {
+    const int divisor_of_step[] = {128, 128, 64, 32, 16, 8, 4, 2, 1, 1};  // steps 0 to 9
+    for (int step = 0; step <= 9; ++step) {
+        SCOPED_TRACE(step);
+        set_volume_step(step);
+        EXPECT_EQ(clip_player.volume_divisor.load(), divisor_of_step[step]);
+        EXPECT_EQ(volume_step(), step < 1 ? 1 : step > 8 ? 8 : step);
+    }
+}
 
 TEST_F(ClipPlayerTest, TonePlays33BuffersThenASilentOneEndsIt) {
     play_clip(tone_clip);

@@ -443,5 +443,41 @@ TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
     EXPECT_EQ(heard.position[1], heard.position[2]);
     EXPECT_GT(heard.position[4], heard.position[3]);
 }
+
+// M mutes and unmutes on the title, in a game and in a paused game, and the
+// loop's steps never see it.
+TEST_F(EventLoopTest, MMutesAndUnmutesEverywhereAndNeverReachesTheGame) {
+    struct Case {
+        const char *where;
+        bool can_pause;
+        bool paused;
+    };
+    for (const Case &where :
+         {Case{"title", false, false}, Case{"game", true, false}, Case{"paused game", true, true}}) {
+        SCOPED_TRACE(where.where);
+        clip_player.muted.store(false);
+        if (where.paused) push_key_down(SDLK_p);
+        struct Muting {
+            std::vector<bool> muted;
+        } heard;
+        push_key_down(SDLK_m);
+        push_button_down(button_quit);  // the game's step records the mute
+        push_key_down(SDLK_m);
+        push_button_down(button_quit);
+        push_tick();
+        const LoopSteps steps = {&heard,
+                                 [](void *data) { return static_cast<Muting *>(data)->muted.size() >= 2; },
+                                 [](void *) {},
+                                 [](void *data, int button) {
+                                     EXPECT_EQ(button, button_quit);
+                                     static_cast<Muting *>(data)->muted.push_back(clip_player.muted.load());
+                                 },
+                                 0,
+                                 where.can_pause};
+        run_event_loop(start_tick_timer(never_ms), steps);
+        EXPECT_EQ(heard.muted, (std::vector<bool>{true, false}));
+        drain_queue();
+    }
+}
 #endif
 }  // namespace

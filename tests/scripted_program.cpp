@@ -20,6 +20,10 @@
 //                 other builds play on unpaused)
 //   record        like game_over, steering at random, writing every 4th game
 //                 frame as a BMP into the frame directory
+//   kept          like game_over, with the window's title noted on the title
+//                 screen before and after the game, and two presses of the
+//                 volume down key and one of M (mute) on the title before
+//                 the game (the desktop)
 //   storm N [S]   N random presses and releases of every button (and, on the
 //                 desktop, keys and pad moves) over many games, checking the
 //                 game's invariants at every frame, then quit. The games are
@@ -145,6 +149,19 @@ const char *shown_frames_are() {
     return "other frames than the composed ones";
 }
 
+// Set in the environment, a shell command run once, at the 100th frame of
+// the first game: another copy of the game playing meanwhile.
+const char *const during_game_variable = "LCDRIVE_SCRIPTED_DURING_GAME";
+constexpr int during_game_frame = 100;
+
+void run_command_during_game() {
+    const char *command = std::getenv(during_game_variable);
+    if (command == nullptr) return;
+    const std::string line = command;
+    unsetenv(during_game_variable);
+    [[maybe_unused]] const int status = std::system(line.c_str());
+}
+
 // A closed window as SDL brings it: SDL turns a termination signal into the
 // same quit request, and queues it when it next looks for events, here at
 // once, so that it comes right after the presses already queued.
@@ -154,13 +171,15 @@ void close_window() {
 }
 
 #ifdef LCDRIVE_PLATFORM_desktop
-// The desktop shows a paused game in the window title.
-bool paused_by_the_title() {
+std::string window_title() {
     char *title = nullptr;
     char *icon_title = nullptr;
     SDL_WM_GetCaption(&title, &icon_title);
-    return title != nullptr && std::strstr(title, "(paused)") != nullptr;
+    return title != nullptr ? title : "";
 }
+
+// The desktop shows a paused game in the window title.
+bool paused_by_the_title() { return window_title().find("(paused)") != std::string::npos; }
 
 void push_focus_lost() {
     SDL_Event event = {};
@@ -269,6 +288,15 @@ void on_attract_frame() {
         return;
     }
     if (frames_in_phase == 1) note("attract %d shows score %s", attract_visits, read_score_digits().c_str());
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (scenario == "kept" && frames_in_phase == 1)
+        note("attract %d window title: %s", attract_visits, window_title().c_str());
+    if (scenario == "kept" && frames_in_phase == 2 && attract_visits == 1) {
+        push_button_down(button_volume_down);
+        push_button_down(button_volume_down);
+        push_key_down(SDLK_m);
+    }
+#endif
     if (frames_in_phase != 3) return;
     if (attract_visits == 1) {
         push_button_down(button_start);
@@ -297,6 +325,7 @@ void on_game_frame() {
         return;
     }
     if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
+    if (games_played == 1 && frames_in_phase == during_game_frame) run_command_during_game();
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
     if (scenario == "escape_then_close" && frames_in_phase == 200) {
         push_button_down(button_quit);
@@ -398,8 +427,8 @@ void on_shutdown_step(ShutdownStep step) {
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s game_over|abandon|close_window|escape_then_close|pause|record [frame directory]|"
-                     "storm N [seed]\n",
+                     "usage: %s game_over|abandon|close_window|escape_then_close|pause|kept|"
+                     "record [frame directory]|storm N [seed]\n",
                      argv[0]);
         return 2;
     }

@@ -24,9 +24,25 @@ constexpr char ubsan_options[] = "print_stacktrace=1:halt_on_error=1";
 constexpr char tsan_options[] =
     "halt_on_error=1:second_deadlock_stack=1:suppressions=" LCDRIVE_SOURCE_DIR "/tests/tsan.supp";
 
+// A folder of the test program's own for what the desktop keeps between
+// runs, so that no test reads or writes the user's own best score, and no
+// earlier run's volume is heard; removed when the program ends. A program
+// that a test started (the scripted program) keeps the folder it was given.
+char kept_folder[] = "/tmp/lcdrive-test-kept-XXXXXX";
+
+void remove_kept_folder() {
+    const std::string command = std::string("rm -rf '") + kept_folder + "'";
+    [[maybe_unused]] const int removed = std::system(command.c_str());
+}
+
 // Every test program runs headless however it is started, and passes the
 // same settings on to the programs it starts.
 const bool headless_settings_made = [] {
+    if (std::getenv("LCDRIVE_TEST_STARTED") == nullptr && mkdtemp(kept_folder) != nullptr) {
+        setenv("XDG_DATA_HOME", kept_folder, 1);
+        setenv("LCDRIVE_TEST_STARTED", "1", 1);
+        std::atexit(remove_kept_folder);
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ASAN_OPTIONS", asan_options, 0);

@@ -87,7 +87,7 @@ sleep 3
 key Return
 sleep 1
 key p
-xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "P did not pause the game"
+xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "P did not pause the game"
 [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
 window_shot "$work/window.png"
 
@@ -127,7 +127,7 @@ for toggle in F11 alt+Return; do
   [ "$differing" = 0 ] || fail "$toggle again: $differing pixels differ from the window's picture before"
 done
 
-xdotool search --name '^lcdrive \(paused\)$' >/dev/null || fail "the game did not stay paused"
+xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "the game did not stay paused"
 key Escape
 key q
 wait_for_exit 10

@@ -77,7 +77,7 @@ start_as_a_user() {
 # WHEN says in the failure which run it was.
 window=
 find_window() {
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive$' | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive( |$)' | head -n 1)
   [ -n "$window" ] || fail "no window named lcdrive within 20 s${1:+ ($1)}"
 }
 

@@ -1,8 +1,6 @@
 // A desktop Linux machine: the keyboard and a gamepad stand in for the
 // handheld's pad, the window is scaled up sharply and can be closed, and there
 // is no launcher to hand back to.
-#include "platform/platform.h"
-
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include "game/buttons.h"
 #include "platform/desktop_keys.h"
 #include "platform/keyboard_and_pad.h"
+#include "platform/platform.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -36,7 +35,29 @@ const StartUpSetting start_up_settings[] = {
 };
 
 const char window_title[] = "lcdrive";
-const char paused_window_title[] = "lcdrive (paused)";
+
+// What the window's title shows beside the name: set by the shell, once the
+// kept records have been read and whenever they or the pause change.
+bool paused_shown = false;
+bool kept_shown = false;
+KeptView kept_view = {};
+
+// "lcdrive (paused) - new best 01230! - muted", each part only when it
+// applies: a first run with nothing kept is plain "lcdrive". In plain ASCII:
+// SDL 2 sets no title at all that the C locale cannot hold, and the program
+// keeps the C locale.
+void show_window_title() {
+    const char dash[] = " - ";
+    char best[32] = "";
+    if (kept_shown && kept_view.new_best)
+        std::snprintf(best, sizeof best, "%snew best %05d!", dash, kept_view.best_score);
+    else if (kept_shown && kept_view.best_score > 0)
+        std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
+    char title[128];
+    std::snprintf(title, sizeof title, "%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
+                  kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "");
+    SDL_WM_SetCaption(title, window_title);
+}
 
 // What --help prints: the keys of the tables below and of the shared ones
 // (keyboard_and_pad.cpp) by their names, in short. A key added there is added
@@ -55,11 +76,15 @@ const char usage_text[] =
     "  Q                             quit (title screen)\n"
     "  +, =, keypad + / -, keypad -  louder / quieter\n"
     "  G                             show or hide the unlit segments faintly\n"
+    "  M                             mute or unmute the sound\n"
     "  P, Pause                      pause or resume a game\n"
     "  F11, Alt+Enter                full screen or back to the window\n"
     "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
     "Start starts a game, Start pauses or resumes one, Back abandons the game\n"
     "or quits. A game also pauses when the window loses the focus.\n"
+    "\n"
+    "The best score, the volume and the mute are kept in\n"
+    "$XDG_DATA_HOME/lcdrive (by default ~/.local/share/lcdrive).\n"
     "\n"
     "The manual: man 6 lcdrive (data/lcdrive.6.in in the source), with how to play.\n";
 
@@ -89,7 +114,7 @@ const FullScreenKey full_screen_keys[] = {
     {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
 };
 static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 3,
-              "three keys of the desktop's own, seventeen with the shared ones");
+              "three keys of the desktop's own, eighteen with the shared ones");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -372,7 +397,14 @@ int platform_button_down(const SDL_Event &event) {
 bool platform_quit_requested() { return quit_requested.load(); }
 
 void platform_show_paused(bool paused) {
-    SDL_WM_SetCaption(paused ? paused_window_title : window_title, window_title);
+    paused_shown = paused;
+    show_window_title();
+}
+
+void platform_show_kept(const KeptView &view) {
+    kept_shown = true;
+    kept_view = view;
+    show_window_title();
 }
 
 // A window held up (a stalled X server, a busy machine) must not race

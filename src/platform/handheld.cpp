@@ -42,6 +42,18 @@ bool platform_can_toggle_ghosts() { return false; }
 // A game on the handheld never pauses.
 void platform_show_paused(bool) {}
 
+// The handheld keeps nothing between runs and shows nothing beside the
+// game: the shell asks nothing more of the calls below.
+bool platform_keeps_records() { return false; }
+const char *platform_records_unavailable() { return "the handheld keeps nothing"; }
+const char *platform_record_place(KeptRecord) { return ""; }
+RecordReading platform_read_record(KeptRecord, char *, int) { return RecordReading::absent; }
+bool platform_set_record_aside(KeptRecord, char *, int) { return false; }
+bool platform_write_record(KeptRecord, const char *, char *, int) { return false; }
+void platform_hold_records(bool) {}
+void platform_say_about_records(const char *) {}
+void platform_show_kept(const KeptView &) {}
+
 // The handheld's timer pushes every tick, and a full queue loses ticks.
 bool platform_ticks_never_pile_up() { return false; }
 

@@ -22,8 +22,9 @@ const KeyBinding shared_key_bindings[] = {
     {SDLK_MINUS, button_volume_down, "-"},            // quieter
     {SDLK_KP_MINUS, button_volume_down, "keypad -"},  // quieter
     {SDLK_g, press_toggle_ghosts, "G"},               // show or hide the unlit segments faintly
+    {SDLK_m, press_toggle_mute, "M"},                 // mute or unmute the sound
 };
-static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 14, "fourteen shared keys");
+static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 15, "fifteen shared keys");
 
 // Half the axis's range, either way.
 constexpr int stick_press_threshold = 16384;

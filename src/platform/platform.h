@@ -16,6 +16,7 @@ enum ShellPress {
     press_pause = 101,                  // the window or page lost the focus: pause, never resume
     press_toggle_ghosts = 102,          // G: show or hide the unlit segments faintly
     press_start_or_toggle_pause = 103,  // a pad's Start: start a game from the title, pause or resume one
+    press_toggle_mute = 104,            // M: mute or unmute the sound
 };
 
 // True when platform_button_down may return press_toggle_ghosts: the shell
@@ -54,6 +55,45 @@ bool platform_quit_requested();
 // Main thread, when a game becomes paused (true) or plays on (false): show
 // the player that it is paused, outside the 320x240 frame.
 void platform_show_paused(bool paused);
+// ---- What a player keeps between runs (shell/kept.cpp decides what and
+// when; the binding says where): each record is one short text, read and
+// replaced whole.
+enum class KeptRecord { best_score, sound };
+
+// False on the handheld, which keeps nothing and says nothing: then none of
+// the calls below is made.
+bool platform_keeps_records();
+// Null when records can be kept; otherwise why not, for a person (no home
+// folder), said once at start-up.
+const char *platform_records_unavailable();
+// Where the record is kept, for a person: a path, or the page's storage.
+const char *platform_record_place(KeptRecord record);
+enum class RecordReading {
+    found,        // the record's text is in the buffer, NUL-terminated
+    absent,       // nothing kept yet
+    unreachable,  // there, but it cannot be read: `text` says why
+};
+RecordReading platform_read_record(KeptRecord record, char *text, int size);
+// Moves a record that could not be understood out of the way, keeping it
+// whole beside the others; `where` receives its new place, or why it stayed.
+bool platform_set_record_aside(KeptRecord record, char *where, int size);
+// Replaces the record whole with `text` (never half-written: the old one
+// stays until the new one is complete). False with the reason in `why`.
+bool platform_write_record(KeptRecord record, const char *text, char *why, int size);
+// Around a read that decides a write: another copy of the game keeping the
+// same records waits meanwhile.
+void platform_hold_records(bool held);
+// One line for the player about the records (standard error, or the page).
+void platform_say_about_records(const char *line);
+// What the title of the window or the page's help shows beside the game:
+// the best score kept, whether the game just ended made it, the mute.
+struct KeptView {
+    int best_score;
+    bool new_best;
+    bool muted;
+};
+void platform_show_kept(const KeptView &view);
+
 // True when the tick timer must never let ticks pile up in SDL's queue: a
 // tick that finds the last one still waiting is left out, so a program held
 // up for a while does not play the missed ticks out in a burst, and presses

@@ -48,9 +48,9 @@ constexpr int screen_width_pixels = 320;
 constexpr int left_third_end = screen_width_pixels / 3;
 constexpr int right_third_start = screen_width_pixels - left_third_end;
 
-// The page's own presses (a tap on its pause sign) come as SDL user events
-// of this type, the press in their code; the game's ticks are the type
-// before it.
+// The page's own presses (a tap on its pause sign, a click on its mute
+// button) come as SDL user events of this type, the press in their code; the
+// game's ticks are the type before it.
 constexpr Uint32 page_press_event_type = SDL_USEREVENT + 1;
 
 // The pad's stick (its horizontal axis) steers once each time it is pushed
@@ -90,15 +90,23 @@ bool loses_the_player(const SDL_WindowEvent &window) {
 }
 }  // namespace
 
-// The page's pause sign, tapped or clicked: pause or resume, as P does. Runs
-// between the game's steps, while its event wait sleeps.
-extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() {
+namespace {
+// A press made on the page rather than on a key. Runs between the game's
+// steps, while its event wait sleeps.
+void push_page_press(ShellPress press) {
     SDL_Event event = {};
     event.user.type = page_press_event_type;
-    event.user.code = press_toggle_pause;
+    event.user.code = press;
     SDL_PushEvent(&event);
     wake_event_wait();
 }
+}  // namespace
+
+// The page's pause sign, tapped or clicked: pause or resume, as P does.
+extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() { push_page_press(press_toggle_pause); }
+
+// The help's mute button: mute or unmute, as M does.
+extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_mute() { push_page_press(press_toggle_mute); }
 
 // The page starts the game with no arguments.
 int platform_answer_arguments(int, char **) { return keep_starting; }

@@ -7,6 +7,7 @@
 #include "display/ghosts.h"
 #include "game/buttons.h"
 #include "platform/platform.h"
+#include "shell/kept.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -52,6 +53,77 @@ void resume_game(Pause &pause) {
 bool works_while_paused(int button) {
     return button == button_quit || button == button_volume_up || button == button_volume_down;
 }
+
+// What one run of the loop holds for the shell's own presses.
+struct LoopRun {
+    const LoopSteps &steps;
+    Pause pause;
+};
+
+void toggle_pause(LoopRun &run) {
+    if (run.pause.paused)
+        resume_game(run.pause);
+    else
+        pause_game(run.pause);
+}
+
+// The title does not pause: there the pad's Start starts a game.
+void start_or_toggle_pause(LoopRun &run) {
+    if (run.steps.can_pause)
+        toggle_pause(run);
+    else
+        run.steps.button_step(run.steps.loop_data, button_start);
+}
+
+// Losing the focus pauses a game; nothing resumes it but the player.
+void pause_only(LoopRun &run) { pause_game(run.pause); }
+
+// Only the frames change: the next tick's frame shows the ghosts or hides
+// them, and the game never sees the key.
+void toggle_ghosts_press(LoopRun &) { toggle_ghosts(); }
+
+// Silence, heard nowhere else: the clips go on starting and ending unheard.
+void toggle_mute(LoopRun &) {
+    clip_player.muted.store(!clip_player.muted.load());
+    keep_sound_if_changed();
+}
+
+// The shell's own presses (platform.h). None reaches a loop's button step;
+// a press not in this table is a handheld button.
+struct ShellPressRule {
+    int press;
+    bool on_title;      // works on the title screen too, not only in a game
+    bool while_paused;  // works while a game is paused
+    void (*act)(LoopRun &run);
+};
+const ShellPressRule shell_press_rules[] = {
+    {press_toggle_pause, false, true, toggle_pause},                   // P, Pause
+    {press_start_or_toggle_pause, true, true, start_or_toggle_pause},  // a pad's Start
+    {press_pause, false, true, pause_only},                            // the focus lost
+    {press_toggle_ghosts, true, true, toggle_ghosts_press},            // G
+    {press_toggle_mute, true, true, toggle_mute},                      // M
+};
+
+const ShellPressRule *shell_press_rule(int press) {
+    for (const ShellPressRule &rule : shell_press_rules)
+        if (rule.press == press) return &rule;
+    return nullptr;
+}
+
+// One press of either kind, as the loop dispatches it. True when it reached
+// the loop's button step.
+bool dispatch_press(LoopRun &run, int button) {
+    if (const ShellPressRule *rule = shell_press_rule(button)) {
+        const bool works =
+            (run.steps.can_pause || rule->on_title) && (!run.pause.paused || rule->while_paused);
+        if (works) rule->act(run);
+        return false;
+    }
+    if (run.pause.paused && !works_while_paused(button)) return false;
+    run.steps.button_step(run.steps.loop_data, button);
+    keep_sound_if_changed();
+    return true;
+}
 }  // namespace
 
 Uint32 tick_callback(Uint32 interval_ms, void *) {
@@ -78,7 +150,7 @@ SDL_TimerID start_tick_timer(Uint32 period_ms) {
 }
 
 void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
-    Pause pause = {false, false};
+    LoopRun run = {steps, {false, false}};
     SDL_Event event;
     while (SDL_WaitEvent(&event) == 1) {
         if (event.type == tick_event_type) tick_waiting.store(false);
@@ -91,41 +163,17 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
         // Tested before dispatch, so the event that finds the loop over is lost.
         if (steps.has_ended(steps.loop_data)) break;
         if (event.type == tick_event_type) {
-            if (!pause.paused) steps.tick_step(steps.loop_data);
+            if (!run.pause.paused) steps.tick_step(steps.loop_data);
             continue;
         }
-        int button = platform_button_down(event);
+        const int button = platform_button_down(event);
         if (button == no_button) continue;
-        // Only the frames change: the next tick's frame shows the ghosts or
-        // hides them, and the game never sees the key.
-        if (button == press_toggle_ghosts) {
-            toggle_ghosts();
-            continue;
-        }
-        if (button == press_toggle_pause || button == press_start_or_toggle_pause) {
-            // The title does not pause: there the pad's Start starts a game,
-            // and P or Pause does nothing.
-            if (!steps.can_pause) {
-                if (button == press_toggle_pause) continue;
-                button = button_start;
-            } else if (pause.paused) {
-                resume_game(pause);
-            } else {
-                pause_game(pause);
-            }
-        } else if (button == press_pause && steps.can_pause) {
-            // Losing the focus pauses a game; nothing resumes it but the player.
-            pause_game(pause);
-        }
-        // The shell's own presses never reach the loop's button step.
-        const bool for_the_loop = button < press_toggle_pause && (!pause.paused || works_while_paused(button));
-        if (!for_the_loop) continue;
-        steps.button_step(steps.loop_data, button);
         // The sleep paces the game's buttons only: a storm of focus changes or
         // G presses must not hold back the next press that plays.
-        if (steps.sleep_after_button_ms > 0) SDL_Delay(steps.sleep_after_button_ms);
+        if (dispatch_press(run, button) && steps.sleep_after_button_ms > 0)
+            SDL_Delay(steps.sleep_after_button_ms);
     }
     // A game that ends paused leaves the pause sign and its held clip behind.
-    if (pause.paused) platform_show_paused(false);
+    if (run.pause.paused) platform_show_paused(false);
     SDL_RemoveTimer(timer);
 }

@@ -33,8 +33,11 @@ struct LoopSteps {
 //
 // Outside the handheld's own buttons the loop also acts on what the binding
 // reports: a quit request presses the quit button (unless the loop is already
-// over) and ends the loop at the next wake; in a loop that can pause, the
-// pause presses hold every tick back from the loop's tick step and every
-// button but the quit and volume buttons back from its button step, while
-// the screen keeps its last frame and a playing clip stands still.
+// over) and ends the loop at the next wake; the shell's own presses (pause,
+// the unlit segments, the mute) are looked up in one table that says what
+// each does, and whether it works on the title and while paused; in a loop
+// that can pause, the pause presses hold every tick back from the loop's tick
+// step and every button but the quit and volume buttons back from its button
+// step, while the screen keeps its last frame and a playing clip stands
+// still. After every button the volume and the mute are kept if they changed.
 void run_event_loop(SDL_TimerID timer, const LoopSteps &steps);

@@ -1,6 +1,7 @@
-// The entry point. The program reads no settings or files, and no arguments
-// but those its platform binding answers by itself (the desktop's --help and
-// --version, and a refusal of any other).
+// The entry point. The program reads no settings, no files but what it keeps
+// between runs (shell/kept.h), and no arguments but those its platform
+// binding answers by itself (the desktop's --help and --version, and a
+// refusal of any other).
 #include <fcntl.h>
 
 #include <cerrno>

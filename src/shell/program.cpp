@@ -11,8 +11,10 @@
 #include "display/ghosts.h"
 #include "display/layout.h"
 #include "game/attract.h"
+#include "game/score.h"
 #include "platform/platform.h"
 #include "shell/interactive_loops.h"
+#include "shell/kept.h"
 #include "shell/start_up.h"
 #include "sound/clip_player.h"
 
@@ -43,6 +45,7 @@ int run_program() {
         return 0;
     }
     if (audio_device_open()) SDL_PauseAudio(1);
+    load_kept();
     load_scene();
     if (platform_can_toggle_ghosts()) make_ghost_layer();
     show_splash(screen, splash_duration_ms);
@@ -54,8 +57,11 @@ int run_program() {
         platform_loop_left(RunLoop::title, choice);
         if (choice == quit_program) break;
         if (choice != start_game) continue;
+        kept_game_starting();
         platform_loop_entered(RunLoop::game);
-        platform_loop_left(RunLoop::game, run_game(screen));
+        const int game_result = run_game(screen);
+        keep_game_score(score);
+        platform_loop_left(RunLoop::game, game_result);
     }
 
     free_ghost_layer();

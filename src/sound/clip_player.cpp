@@ -6,13 +6,14 @@
 
 #include <cstdio>
 
-ClipPlayer clip_player = {nullptr, 0, 0, {1}};
+ClipPlayer clip_player = {nullptr, 0, 0, {1}, {false}};
 
 namespace {
 constexpr int sample_rate_hz = 44100;
 constexpr Uint16 buffer_samples = 128;
 constexpr int loudest_divisor = 1;
 constexpr int quietest_divisor = 128;
+constexpr int volume_step_count = 8;  // divisors 128 up to 1
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;
@@ -94,8 +95,9 @@ void mix_callback(void *, uint8_t *buffer, int length) {
         SDL_PauseAudio(1);
         return;
     }
-    SDL_MixAudio(buffer, clip_player.clip_data + clip_player.clip_position, static_cast<Uint32>(length),
-                 SDL_MIX_MAXVOLUME / clip_player.volume_divisor.load());
+    if (!clip_player.muted.load())
+        SDL_MixAudio(buffer, clip_player.clip_data + clip_player.clip_position, static_cast<Uint32>(length),
+                     SDL_MIX_MAXVOLUME / clip_player.volume_divisor.load());
     clip_player.clip_position += static_cast<uint32_t>(length);
 }
 
@@ -107,4 +109,17 @@ void volume_up() {
 void volume_down() {
     const int divisor = clip_player.volume_divisor.load();
     if (divisor < quietest_divisor) clip_player.volume_divisor.store(divisor * 2);
+}
+
+int volume_step() {
+    int step = volume_step_count;
+    for (int divisor = loudest_divisor; divisor < clip_player.volume_divisor.load(); divisor *= 2) --step;
+    return step;
+}
+
+void set_volume_step(int step) {
+    int divisor = loudest_divisor;
+    for (int quieter = volume_step_count; quieter > step && divisor < quietest_divisor; --quieter)
+        divisor *= 2;
+    clip_player.volume_divisor.store(divisor);
 }

@@ -11,12 +11,16 @@ struct Clip {
 };
 
 // Shared with SDL's audio thread: the clip fields change only under the audio
-// lock; the volume is read once per buffer without it.
+// lock; the volume and the mute are read once per buffer without it.
 struct ClipPlayer {
     const uint8_t *clip_data;
     uint32_t clip_length;
     uint32_t clip_position;
     std::atomic<int> volume_divisor;  // 1, 2, 4 ... 128; never 0
+    // Muted, a clip plays through its buffers as ever, mixing nothing: it
+    // starts and ends when it would be heard. Only the desktop and the
+    // browser mute.
+    std::atomic<bool> muted;
 };
 
 extern ClipPlayer clip_player;
@@ -60,5 +64,9 @@ inline void play_clip(const Clip &clip) { play_clip(clip.data, clip.length); }
 // Main thread: one volume step louder or quieter, stopping at the ends.
 void volume_up();
 void volume_down();
+// The volume as one of the eight steps, 1 the quietest to 8 the loudest, and
+// back: a step out of that range is taken as the nearest end.
+int volume_step();
+void set_volume_step(int step);
 // SDL's audio thread, once per buffer while the device is unpaused.
 void mix_callback(void *user_data, uint8_t *buffer, int length);

@@ -1,0 +1,26 @@
+// What a player keeps between runs: the best score, the volume step and the
+// mute. The binding says where (platform_keeps_records and the calls after
+// it); the handheld keeps nothing, and then every call here does nothing.
+#pragma once
+
+#include <cstdint>
+
+// Main thread, once at start-up after the sound device is opened: the kept
+// volume and mute are set, and the best score is shown beside the game.
+void load_kept();
+
+// The event loop, after every press: the volume step and the mute are kept
+// when they changed, and the mute is shown.
+void keep_sound_if_changed();
+
+// run_program, as a game starts: the best shown is no longer said to be new.
+void kept_game_starting();
+
+// run_program, after every game however it ended (over, abandoned, the
+// window closed): a score above the best kept becomes the best, said new.
+void keep_game_score(int32_t game_score);
+
+// The record texts, read and written by the functions above; here for the
+// tests. A text that is not exactly a record of this form is not read.
+bool read_best_score_text(const char *text, int32_t &best);
+bool read_sound_text(const char *text, int &volume_step, bool &muted);

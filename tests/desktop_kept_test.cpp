@@ -1,0 +1,334 @@
+// What the desktop keeps between runs, in whole runs of the program driven
+// by its script (scripted_program.cpp) over the real desktop binding: the
+// best score and the sound kept in $XDG_DATA_HOME/lcdrive, a file not
+// understood moved aside and never written over, a game that plays on where
+// nothing can be kept and says so once, and two copies playing at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+const std::string scripted = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_SCRIPTED;
+const std::string program = std::string(LCDRIVE_PROGRAM_RUNNER) + " " + LCDRIVE_PROGRAM;
+const char dash[] = "-";
+
+// A data folder of the test's own, as XDG_DATA_HOME; the game's records go
+// into its lcdrive folder.
+class KeptFolder {
+   public:
+    KeptFolder() {
+        char path[] = "/tmp/lcdrive-kept-XXXXXX";
+        if (mkdtemp(path) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        data_home_ = path;
+        // Another user may need to look in (the read-only runs as root).
+        chmod(path, 0755);
+    }
+    ~KeptFolder() {
+        [[maybe_unused]] const int removed =
+            std::system(("chmod -R u+w '" + data_home_ + "'; rm -rf '" + data_home_ + "'").c_str());
+    }
+    KeptFolder(const KeptFolder &) = delete;
+    KeptFolder &operator=(const KeptFolder &) = delete;
+
+    const std::string &data_home() const { return data_home_; }
+    std::string folder() const { return data_home_ + "/lcdrive"; }
+    std::string file(const std::string &name) const { return folder() + "/" + name; }
+    void make_folder(mode_t mode = 0755) const {
+        mkdir(folder().c_str(), 0755);
+        chmod(folder().c_str(), mode);
+    }
+
+   private:
+    std::string data_home_;
+};
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "(no file)";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The files in a folder, by name, one a line.
+std::string listing(const std::string &folder) {
+    return run_command("ls -A '" + folder + "' 2>/dev/null").out;
+}
+
+CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario,
+                           const std::string &before = "") {
+    return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + before + " " + scripted + " " +
+                       scenario);
+}
+
+// The run of `characters` after `before` on the transcript's first line that
+// begins with `line_start`; "" when there is none.
+std::string after_in_line(const std::string &transcript, const std::string &line_start,
+                          const std::string &before, const char *characters) {
+    const size_t line = transcript.find(line_start);
+    if (line == std::string::npos) return "";
+    const size_t at = transcript.find(before, line);
+    if (at == std::string::npos || at > transcript.find('\n', line)) return "";
+    const size_t from = at + before.size();
+    return transcript.substr(from, transcript.find_first_not_of(characters, from) - from);
+}
+
+int game_one_score(const std::string &transcript) {
+    const std::string digits =
+        after_in_line(transcript, "game 1 ends in state ", " with score ", "0123456789");
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+std::string game_one_digest(const std::string &transcript) {
+    return after_in_line(transcript, "game 1 showed ", ", digest ", "0123456789abcdef");
+}
+
+std::string best_score_file(int best) { return "lcdrive best score 1\n" + std::to_string(best) + "\n"; }
+
+std::string five_digits(int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05d", number);
+    return digits;
+}
+
+// The program's own lines on standard error, without what a sanitizer
+// build may add (its report of suppressions).
+std::string said(const CommandResult &run) {
+    std::string lines;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);)
+        if (line.rfind("lcdrive: ", 0) == 0) lines += line + "\n";
+    return lines;
+}
+
+// The run ended as a whole run does, whatever was kept.
+void expect_played_through(const CommandResult &run) {
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("run_program returns 0\n"), std::string::npos) << run.out;
+    EXPECT_GT(game_one_score(run.out), 0) << run.out;
+}
+
+// A run as root ignores the folder's permissions: it is made as nobody.
+std::string as_someone_bound_by_permissions() {
+    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
+    KeptFolder kept;
+    // Run 1 turns the volume down two steps and mutes on the title, then
+    // plays a game to its end: a new best.
+    const CommandResult first = run_scripted(kept, "kept");
+    expect_played_through(first);
+    EXPECT_EQ(said(first), "");
+    const int best = game_one_score(first.out);
+    EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(best));
+    EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 6\nmuted yes\n");
+    EXPECT_NE(first.out.find("attract 1 window title: lcdrive\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(std::string("attract 2 window title: lcdrive ") + dash + " new best " +
+                             five_digits(best) + "! " + dash + " muted\n"),
+              std::string::npos)
+        << first.out;
+
+    // Run 2 starts with them, muted, and its M unmutes: the same game, not
+    // a new best.
+    const CommandResult second = run_scripted(kept, "kept");
+    expect_played_through(second);
+    EXPECT_EQ(said(second), "");
+    EXPECT_NE(second.out.find(std::string("attract 1 window title: lcdrive ") + dash + " best " +
+                              five_digits(best) + " " + dash + " muted\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find(std::string("attract 2 window title: lcdrive ") + dash + " best " +
+                              five_digits(best) + "\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(best));
+    EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 4\nmuted no\n");
+    // Muted or not, the game plays the same frames.
+    EXPECT_EQ(game_one_digest(second.out), game_one_digest(first.out));
+    EXPECT_NE(game_one_digest(first.out), "");
+    // Nothing half-written is left beside the records.
+    EXPECT_EQ(listing(kept.folder()), "best-score\nsound\n");
+}
+
+// Escape, or closing the window, ends a game too: its score counts.
+TEST(DesktopKept, AGameAbandonedOrEndedByClosingTheWindowKeepsItsScore) {
+    for (const char *scenario : {"abandon", "close_window", "escape_then_close"}) {
+        SCOPED_TRACE(scenario);
+        KeptFolder kept;
+        const CommandResult run = run_scripted(kept, scenario);
+        expect_played_through(run);
+        EXPECT_EQ(said(run), "");
+        EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
+    }
+}
+
+// A file that is not a best score of this form: moved aside whole, said in
+// one line, and the best starts from 0.
+struct NotUnderstood {
+    const char *name;
+    std::string text;
+};
+const NotUnderstood not_understood[] = {
+    {"damaged", "lcdrive best sc\x01\x02"},
+    {"later_form", "lcdrive best score 2\n5\n"},
+    {"not_a_number", "lcdrive best score 1\nlots\n"},
+    {"zero_byte", std::string("lcdrive best score 1\n5\n\0more", 28)},
+    {"empty", ""},
+};
+
+TEST(DesktopKept, AFileNotUnderstoodIsMovedAsideAndNeverWrittenOver) {
+    for (const NotUnderstood &row : not_understood) {
+        SCOPED_TRACE(row.name);
+        KeptFolder kept;
+        kept.make_folder();
+        write_file(kept.file("best-score"), row.text);
+        const CommandResult run = run_scripted(kept, "game_over");
+        expect_played_through(run);
+        EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
+                                 kept.file("best-score.bad") + ", and the best score starts from 0\n");
+        EXPECT_EQ(read_file(kept.file("best-score.bad")), row.text);
+        EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
+    }
+}
+
+TEST(DesktopKept, AFileMovedAsideNeverTakesTheNameOfOneMovedAsideBefore) {
+    KeptFolder kept;
+    kept.make_folder();
+    write_file(kept.file("best-score.bad"), "the first one");
+    write_file(kept.file("best-score"), "the second one");
+    const CommandResult run = run_scripted(kept, "game_over");
+    expect_played_through(run);
+    EXPECT_NE(run.err.find("moved it to " + kept.file("best-score.bad-2")), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(kept.file("best-score.bad")), "the first one");
+    EXPECT_EQ(read_file(kept.file("best-score.bad-2")), "the second one");
+}
+
+// The real program, as a player starts it, with standard error in `log`:
+// what it reads and says at start-up. It is ended as a closed window ends
+// it, once `until` (a shell test) holds, or after 10 s.
+CommandResult run_real_program(const std::string &environment, const std::string &log,
+                               const std::string &until) {
+    const CommandResult run =
+        run_command(environment + " " + program + " 2>'" + log + "' & program=$!; waited=0; until " + until +
+                    " || [ $waited -ge 200 ]; do sleep 0.05; waited=$((waited + 1)); done; "
+                    "kill -TERM $program; wait $program");
+    return {run.exit_status, run.out, read_file(log)};
+}
+
+TEST(DesktopKept, TheRealProgramMovesAFileNotUnderstoodAsideAtStartUp) {
+    KeptFolder kept;
+    kept.make_folder();
+    write_file(kept.file("best-score"), "lcdrive best score 7\n1\n");
+    const CommandResult run =
+        run_real_program("XDG_DATA_HOME='" + kept.data_home() + "'", kept.data_home() + "/said",
+                         "[ -e '" + kept.file("best-score.bad") + "' ]");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(said(run), "lcdrive: " + kept.file("best-score") + " cannot be read; moved it to " +
+                             kept.file("best-score.bad") + ", and the best score starts from 0\n");
+    EXPECT_EQ(read_file(kept.file("best-score.bad")), "lcdrive best score 7\n1\n");
+    EXPECT_EQ(listing(kept.folder()), "best-score.bad\n");
+}
+
+TEST(DesktopKept, TheRealProgramWithoutAHomeFolderSaysSoOnceAndPlaysOn) {
+    KeptFolder kept;
+    const std::string log = kept.data_home() + "/said";
+    const CommandResult run = run_real_program("env -u HOME -u XDG_DATA_HOME", log, "[ -s '" + log + "' ]");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(said(run),
+              "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
+              "XDG_DATA_HOME are unset)\n");
+}
+
+// The real program in a real X window, twice: the title shows the best kept
+// and the mute, and the next run starts with the sound the last one left
+// (tests/xvfb_kept.sh).
+TEST(DesktopKept, TheRealProgramsWindowShowsTheBestAndTheMuteAndTheNextRunKeepsTheSound) {
+    const CommandResult result = run_command("bash '" + std::string(LCDRIVE_SOURCE_DIR) +
+                                             "/tests/xvfb_kept.sh' '" + std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == 77) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+}
+
+// No home folder, or a folder the game may not write in: it plays on, and
+// says once that nothing is kept; what was there stays as it was.
+struct NothingKept {
+    const char *name;
+    const char *best_score_before;  // null: no file
+    bool read_only;
+    bool home_unset;
+    const char *said;  // the one line on standard error; {folder} is the game's folder
+};
+const NothingKept nothing_kept[] = {
+    {"home_unset", nullptr, false, true,
+     "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
+     "XDG_DATA_HOME are unset)\n"},
+    {"read_only_folder", nullptr, true, false,
+     "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
+    {"read_only_with_a_lower_best", "lcdrive best score 1\n5\n", true, false,
+     "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
+    {"read_only_with_a_damaged_file", "damaged", true, false,
+     "lcdrive: {folder}/best-score cannot be read and cannot be moved aside (Permission denied): it is left "
+     "as it is, and the best score and the volume are not kept\n"},
+};
+
+TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
+    for (const NothingKept &row : nothing_kept) {
+        SCOPED_TRACE(row.name);
+        KeptFolder kept;
+        kept.make_folder();
+        if (row.best_score_before != nullptr) write_file(kept.file("best-score"), row.best_score_before);
+        if (row.read_only) chmod(kept.folder().c_str(), 0555);
+        // The kept scenario changes the sound and makes a new best: two
+        // writes, and one line.
+        const CommandResult run = row.home_unset
+                                      ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
+                                      : run_scripted(kept, "kept", as_someone_bound_by_permissions());
+        expect_played_through(run);
+        std::string line = row.said;
+        const size_t folder_at = line.find("{folder}");
+        if (folder_at != std::string::npos) line.replace(folder_at, std::strlen("{folder}"), kept.folder());
+        EXPECT_EQ(said(run), line) << run.err;
+        EXPECT_EQ(listing(kept.folder()), row.best_score_before != nullptr ? "best-score\n" : "");
+        if (row.best_score_before != nullptr) {
+            EXPECT_EQ(read_file(kept.file("best-score")), row.best_score_before);
+        }
+    }
+}
+
+// Another copy of the game plays a whole game, and keeps its best, while this
+// one's first game is going on: whichever best is higher stays.
+TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
+    struct Copies {
+        const char *this_one;
+        const char *other_one;
+    };
+    for (const Copies &copies : {Copies{"abandon", "game_over"}, Copies{"game_over", "abandon"}}) {
+        SCOPED_TRACE(std::string(copies.this_one) + " while " + copies.other_one);
+        KeptFolder alone;
+        const int other_score = game_one_score(run_scripted(alone, copies.other_one).out);
+        KeptFolder kept;
+        const CommandResult run = run_scripted(kept, copies.this_one,
+                                               std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted +
+                                                   " " + copies.other_one + " >/dev/null 2>&1'");
+        expect_played_through(run);
+        EXPECT_EQ(said(run), "");
+        const int this_score = game_one_score(run.out);
+        ASSERT_NE(this_score, other_score) << "the two games must score differently";
+        EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(std::max(this_score, other_score)));
+    }
+}
+}  // namespace
