@@ -3,10 +3,9 @@
 // starts. A real gamepad is stood in for by a virtual one of SDL 2, the
 // library under sdl12-compat, so the pad's numbers are those that
 // sdl12-compat really delivers.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +81,7 @@ const KeyCase key_cases[] = {
     {SDLK_MINUS, button_volume_down}, {SDLK_KP_MINUS, button_volume_down},
     {SDLK_g, press_toggle_ghosts},  // the shell's own: the unlit segments faintly
     {SDLK_p, press_toggle_pause},     {SDLK_PAUSE, press_toggle_pause},
+    {SDLK_F1, press_show_keys},       {SDLK_h, press_show_keys},  // the keys card
 };
 
 TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {
@@ -95,7 +95,7 @@ TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {
 TEST_F(DesktopBindingTest, OtherKeysPressNothing) {
     // Neighbours of the bound keys, and the handheld's own numbers as digits.
     const SDLKey unbound[] = {SDLK_UP,        SDLK_DOWN, SDLK_w,      SDLK_s,     SDLK_e,
-                              SDLK_BACKSPACE, SDLK_TAB,  SDLK_LSHIFT, SDLK_LCTRL, SDLK_F1,
+                              SDLK_BACKSPACE, SDLK_TAB,  SDLK_LSHIFT, SDLK_LCTRL, SDLK_F2,
                               SDLK_2,         SDLK_6,    SDLK_8,      SDLK_KP2,   SDLK_KP_MULTIPLY};
     for (SDLKey key : unbound) {
         push_key(key, true);

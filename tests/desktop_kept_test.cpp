@@ -136,7 +136,10 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     const int best = game_one_score(first.out);
     EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(best));
     EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 6\nmuted yes\n");
-    EXPECT_NE(first.out.find("attract 1 window title: lcdrive\n"), std::string::npos) << first.out;
+    // The first title screen also names F1, which shows the keys.
+    EXPECT_NE(first.out.find(std::string("attract 1 window title: lcdrive ") + dash + " F1: keys\n"),
+              std::string::npos)
+        << first.out;
     EXPECT_NE(first.out.find(std::string("attract 2 window title: lcdrive ") + dash + " new best " +
                              five_digits(best) + "! " + dash + " muted\n"),
               std::string::npos)
@@ -148,7 +151,7 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     expect_played_through(second);
     EXPECT_EQ(said(second), "");
     EXPECT_NE(second.out.find(std::string("attract 1 window title: lcdrive ") + dash + " best " +
-                              five_digits(best) + " " + dash + " muted\n"),
+                              five_digits(best) + " " + dash + " muted " + dash + " F1: keys\n"),
               std::string::npos)
         << second.out;
     EXPECT_NE(second.out.find(std::string("attract 2 window title: lcdrive ") + dash + " best " +

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/buttons.h"
 #include "platform/platform.h"
+#include "display/frame.h"
+#include "display/layout.h"
 #include "shell/event_loop.h"
+#include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 #include "test_support.h"
 
@@ -478,6 +482,105 @@ TEST_F(EventLoopTest, MMutesAndUnmutesEverywhereAndNeverReachesTheGame) {
         EXPECT_EQ(heard.muted, (std::vector<bool>{true, false}));
         drain_queue();
     }
+}
+
+// F1 in a game: the card over the frame, the game paused under it, no tick
+// and no button reaching the game; the next key (one that presses nothing
+// too) only takes the card away, and the game stays paused with its sign
+// until P resumes it. The screen is the bare frame again at the end.
+TEST_F(EventLoopTest, TheKeysCardPausesAGameAndTheNextKeyOnlyTakesItAway) {
+    load_scene();
+    compose_frame(work_surface, background, SegmentTable);
+    present_frame(screen);
+    struct Seen {
+        std::vector<std::string> handled;
+        std::vector<ScreenOverlays> overlays;
+    } seen;
+    push_tick();
+    push_key_down(SDLK_F1);
+    push_tick();
+    push_button_down(button_left);  // takes the card away, and only that
+    push_tick();
+    push_button_down(button_right);  // paused still: not for the game
+    push_key_down(SDLK_h);
+    push_key_down(SDLK_F2);  // a key bound to nothing takes the card away too
+    push_key_down(SDLK_p);   // resumes
+    push_tick();
+    push_tick();  // ends the loop
+    const LoopSteps steps = {
+        &seen,
+        [](void *data) { return static_cast<Seen *>(data)->handled.size() >= 2; },
+        [](void *data) {
+            Seen &seen = *static_cast<Seen *>(data);
+            seen.handled.push_back("tick");
+            seen.overlays.push_back(screen_overlays());
+        },
+        [](void *data, int button) {
+            static_cast<Seen *>(data)->handled.push_back("button " + std::to_string(button));
+        },
+        0,
+        true};
+    run_event_loop(start_tick_timer(never_ms), steps);
+    EXPECT_EQ(seen.handled, (std::vector<std::string>{"tick", "tick"}));
+    ASSERT_EQ(seen.overlays.size(), 2u);
+    EXPECT_FALSE(seen.overlays[1].paused_sign || seen.overlays[1].keys_card);
+    EXPECT_FALSE(screen_overlays().paused_sign || screen_overlays().keys_card);
+    free_scene();
+}
+
+// On the title the card holds the title's ticks back, so that no frame is
+// drawn over it, and the title never pauses: after the card it goes on.
+TEST_F(EventLoopTest, TheKeysCardHoldsTheTitleStillUntilAKey) {
+    push_tick();
+    push_key_down(SDLK_h);
+    push_tick();
+    push_tick();
+    push_key_down(SDLK_RETURN);  // takes the card away, starts nothing
+    push_tick();
+    push_key_down(SDLK_RETURN);
+    push_tick();  // ends the loop
+    Recorder recorder = {{}, 3};
+    run_recorder(recorder, start_tick_timer(never_ms), 0, false);
+    EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "tick", "button 8"}));
+    EXPECT_FALSE(screen_overlays().keys_card);
+}
+
+// While a game is paused the sign stands over the frame, and resuming shows
+// the paused frame itself again, pixel for pixel, until the next tick draws.
+TEST_F(EventLoopTest, ThePausedSignStandsOverThePausedFrameAndResumingShowsThatFrameExactly) {
+    load_scene();
+    light_all(SegmentTable, segment_count);
+    compose_frame(work_surface, background, SegmentTable);
+    present_frame(screen);
+    const auto screen_pixels = [this] {
+        const auto *first = static_cast<const Uint16 *>(screen->pixels);
+        return std::vector<Uint16>(first, first + screen->pitch / 2 * screen->h);
+    };
+    const std::vector<Uint16> frame = screen_pixels();
+    struct Shots {
+        std::vector<std::vector<Uint16>> taken;
+        std::function<std::vector<Uint16>()> take;
+    } shots{{}, screen_pixels};
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);  // reaches the paused game: a shot with the sign
+    push_key_down(SDLK_p);
+    push_button_down(button_volume_up);  // a shot after resuming
+    push_tick();
+    const LoopSteps steps = {&shots,
+                             [](void *data) { return static_cast<Shots *>(data)->taken.size() >= 2; },
+                             [](void *) {},
+                             [](void *data, int) {
+                                 Shots &shots = *static_cast<Shots *>(data);
+                                 shots.taken.push_back(shots.take());
+                             },
+                             0,
+                             true};
+    run_event_loop(start_tick_timer(never_ms), steps);
+    clear_all(SegmentTable, segment_count);
+    free_scene();
+    ASSERT_EQ(shots.taken.size(), 2u);
+    EXPECT_NE(shots.taken[0], frame);
+    EXPECT_EQ(shots.taken[1], frame);
 }
 #endif
 }  // namespace

@@ -51,11 +51,12 @@ run_once() {
   [ ! -s "$work/program.log" ] || fail "the program said something"
 }
 
-run_once '^lcdrive - best 01230$' '^lcdrive - best 01230 - muted$' m minus
+# The first title screen also names F1, which shows the keys.
+run_once '^lcdrive - best 01230 - F1: keys$' '^lcdrive - best 01230 - muted - F1: keys$' m minus
 sound=$(cat "$XDG_DATA_HOME/lcdrive/sound")
 [ "$sound" = $'lcdrive sound 1\nvolume 7\nmuted yes' ] || fail "the sound kept after the first run: $sound"
 
-run_once '^lcdrive - best 01230 - muted$' '^lcdrive - best 01230$' m
+run_once '^lcdrive - best 01230 - muted - F1: keys$' '^lcdrive - best 01230 - F1: keys$' m
 sound=$(cat "$XDG_DATA_HOME/lcdrive/sound")
 [ "$sound" = $'lcdrive sound 1\nvolume 7\nmuted no' ] || fail "the sound kept after the second run: $sound"
 [ "$(cat "$XDG_DATA_HOME/lcdrive/best-score")" = $'lcdrive best score 1\n1230' ] || fail "the best score changed"

@@ -14,6 +14,7 @@
 #include "data/lcdrive_icon.xpm"
 #include "game/buttons.h"
 #include "platform/desktop_keys.h"
+#include "platform/desktop_screen.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 
@@ -29,10 +30,14 @@ struct StartUpSetting {
     const char *value;
 };
 const StartUpSetting start_up_settings[] = {
-    {"SDL12COMPAT_WINDOW_SCALING", "3"},        // a 960x720 window for the 320x240 screen
+    {"SDL12COMPAT_WINDOW_SCALING", "3"},        // a 960x720 window, until the screen is known
     {"SDL12COMPAT_SCALE_METHOD", "nearest"},    // sharp pixels, as on the LCD
     {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1"},  // pads in the standard layout below
 };
+
+const char window_scaling_setting[] = "SDL12COMPAT_WINDOW_SCALING";
+// Set by the user before start-up: then the window's scale is theirs.
+bool window_scale_chosen_by_user = false;
 
 const char window_title[] = "lcdrive";
 
@@ -41,11 +46,14 @@ const char window_title[] = "lcdrive";
 bool paused_shown = false;
 bool kept_shown = false;
 KeptView kept_view = {};
+// On the first title screen, until a game starts, the title names F1.
+bool keys_hint_shown = false;
+bool keys_hint_said = false;
 
-// "lcdrive (paused) - new best 01230! - muted", each part only when it
-// applies: a first run with nothing kept is plain "lcdrive". In plain ASCII:
-// SDL 2 sets no title at all that the C locale cannot hold, and the program
-// keeps the C locale.
+// "lcdrive (paused) - new best 01230! - muted - F1: keys", each part only
+// when it applies: a game of a first run with nothing kept is plain
+// "lcdrive". In plain ASCII: SDL 2 sets no title at all that the C locale
+// cannot hold, and the program keeps the C locale.
 void show_window_title() {
     const char dash[] = " - ";
     char best[32] = "";
@@ -54,8 +62,9 @@ void show_window_title() {
     else if (kept_shown && kept_view.best_score > 0)
         std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
     char title[128];
-    std::snprintf(title, sizeof title, "%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
-                  kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "");
+    std::snprintf(title, sizeof title, "%s%s%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
+                  kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "",
+                  keys_hint_shown ? dash : "", keys_hint_shown ? "F1: keys" : "");
     SDL_WM_SetCaption(title, window_title);
 }
 
@@ -79,6 +88,7 @@ const char usage_text[] =
     "  M                             mute or unmute the sound\n"
     "  P, Pause                      pause or resume a game\n"
     "  F11, Alt+Enter                full screen or back to the window\n"
+    "  F1, H                         the keys, over the picture (pauses a game)\n"
     "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
     "Start starts a game, Start pauses or resumes one, Back abandons the game\n"
     "or quits. A game also pauses when the window loses the focus.\n"
@@ -99,6 +109,7 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_KP_ENTER, button_start, "keypad Enter"},  // start a game
     {SDLK_p, press_toggle_pause, "P"},              // pause or resume a game
     {SDLK_PAUSE, press_toggle_pause, "Pause"},      // pause or resume a game
+    {SDLK_F1, press_show_keys, "F1"},               // the keys card
 };
 
 // The keys that fill the screen or give the window back, with the modifier
@@ -113,8 +124,8 @@ const FullScreenKey full_screen_keys[] = {
     {SDLK_RETURN, KMOD_ALT, "Alt+Enter"},
     {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
 };
-static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 3,
-              "three keys of the desktop's own, eighteen with the shared ones");
+static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 4,
+              "four keys of the desktop's own, twenty with the shared ones");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -254,9 +265,22 @@ void show_screen_again() {
 // Full screen keeps the desktop's own mode: sdl12-compat scales the 320x240
 // screen up to it, here by the largest whole number that fits, centred. The
 // window comes back at its own size, which may be scaled by any factor.
+//
+// Without a window manager nothing makes the window fill the screen, while
+// SDL 2 would draw as if it did, a cropped corner of the picture: the window
+// is then kept as it is, and the player told once.
 void toggle_full_screen() {
     SDL_Surface *screen = SDL_GetVideoSurface();
-    if (screen == nullptr || SDL_WM_ToggleFullScreen(screen) == 0) return;
+    if (screen == nullptr) return;
+    if ((screen->flags & SDL_FULLSCREEN) == 0 && x_window_manager() == WindowManager::none) {
+        static bool said = false;
+        if (!said)
+            std::fputs("lcdrive: no window manager to give full screen; the game stays in its window\n",
+                       stderr);
+        said = true;
+        return;
+    }
+    if (SDL_WM_ToggleFullScreen(screen) == 0) return;
     scale_by_whole_numbers((screen->flags & SDL_FULLSCREEN) != 0);
     show_screen_again();
 }
@@ -307,6 +331,19 @@ void end_when_the_display_is_lost() {
     dlclose(xlib);
 }
 
+// The window's scale, chosen before the window opens: the largest that fits
+// the usable area of the screen (window_scale_for).
+void choose_window_scale() {
+    int usable_width = 0;
+    int usable_height = 0;
+    if (!usable_screen_area(usable_width, usable_height)) return;
+    const bool decorated = x_window_manager() != WindowManager::none;
+    const int scale = window_scale_for(usable_width, usable_height, decorated);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", scale);
+    setenv(window_scaling_setting, value, 1);
+}
+
 // Losing the keyboard focus, or the window being minimised, pauses a game.
 bool loses_the_player(const SDL_ActiveEvent &active) {
     return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
@@ -332,6 +369,7 @@ int platform_answer_arguments(int argc, char **argv) {
 }
 
 void platform_before_video() {
+    window_scale_chosen_by_user = std::getenv(window_scaling_setting) != nullptr;
     for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);
 }
 
@@ -340,6 +378,7 @@ bool platform_before_video_mode() {
         explain_missing_display();
         return false;
     }
+    if (!window_scale_chosen_by_user) choose_window_scale();
     set_window_icon();
     return true;
 }
@@ -406,6 +445,17 @@ void platform_show_kept(const KeptView &view) {
     kept_view = view;
     show_window_title();
 }
+
+void platform_show_title_screen(bool on_title) {
+    if (!on_title) keys_hint_said = true;
+    keys_hint_shown = on_title && !keys_hint_said;
+    show_window_title();
+}
+
+KeysCard platform_keys_card() { return keys_card_with_full_screen("F11, ALT+ENTER"); }
+
+// Full screen hides the window's title: the sign goes over the picture.
+bool platform_draws_paused_sign() { return true; }
 
 // A window held up (a stalled X server, a busy machine) must not race
 // through the ticks it missed when it comes back.

@@ -63,3 +63,10 @@ bool platform_presents_every_frame() { return true; }
 // The device has no menu of its own while the game runs: the launcher must
 // take over this process.
 void platform_hand_back() { platform_replace_process(launcher_directory, launcher_program); }
+
+// The handheld shows nothing over its frames.
+KeysCard platform_keys_card() { return {nullptr, 0}; }
+
+bool platform_draws_paused_sign() { return false; }
+
+void platform_show_title_screen(bool) {}

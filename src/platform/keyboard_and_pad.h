@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 // A key, the button it presses, and its name as the player is told it: the
 // README's controls, the manual page, --help and the page's help line name
 // each key so (a test holds them to these tables).
@@ -40,6 +42,11 @@ template <std::size_t count>
 int button_for_pad(int pad_button, const PadBinding (&pads)[count]) {
     return button_for_pad(pad_button, pads, count);
 }
+
+// The keys card of both editions, whose full screen has keys of its own
+// (`full_screen_keys`, in capitals). The card names the keys of the tables
+// here and of the bindings' own, as --help and the page's help do.
+KeysCard keys_card_with_full_screen(const char *full_screen_keys);
 
 // Which way a stick's horizontal axis points: -1 left, 0 neither, 1 right.
 // Only past half its range does it point to a side.

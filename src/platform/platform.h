@@ -17,7 +17,24 @@ enum ShellPress {
     press_toggle_ghosts = 102,          // G: show or hide the unlit segments faintly
     press_start_or_toggle_pause = 103,  // a pad's Start: start a game from the title, pause or resume one
     press_toggle_mute = 104,            // M: mute or unmute the sound
+    press_show_keys = 105,              // F1, H: the keys card over the picture, until any key
 };
+
+// One line of the keys card: keys and what they do, in the banner type's
+// capitals, digits and signs.
+struct KeysCardLine {
+    const char *keys;
+    const char *action;
+};
+struct KeysCard {
+    const KeysCardLine *lines;
+    int line_count;  // 0 where the binding never returns press_show_keys
+};
+// The binding's keys card, drawn by the shell over the picture.
+KeysCard platform_keys_card();
+// True when the shell draws a paused sign over the picture while a game is
+// paused; false where the binding shows its own (the page) or none.
+bool platform_draws_paused_sign();
 
 // True when platform_button_down may return press_toggle_ghosts: the shell
 // then makes the ghost pictures at start-up. False on the handheld.
@@ -53,7 +70,8 @@ int platform_button_down(const SDL_Event &event);
 // screen then quits at once.
 bool platform_quit_requested();
 // Main thread, when a game becomes paused (true) or plays on (false): show
-// the player that it is paused, outside the 320x240 frame.
+// the player that it is paused, outside the 320x240 frame (the window's
+// title, the page's sign).
 void platform_show_paused(bool paused);
 // ---- What a player keeps between runs (shell/kept.cpp decides what and
 // when; the binding says where): each record is one short text, read and
@@ -94,6 +112,9 @@ struct KeptView {
 };
 void platform_show_kept(const KeptView &view);
 
+// Main thread, when the title screen comes (true) and when a game starts
+// (false): the first title screen says outside the frame how to see the keys.
+void platform_show_title_screen(bool on_title);
 // True when the tick timer must never let ticks pile up in SDL's queue: a
 // tick that finds the last one still waiting is left out, so a program held
 // up for a while does not play the missed ticks out in a burst, and presses

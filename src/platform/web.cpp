@@ -26,6 +26,7 @@ const KeyBinding own_key_bindings[] = {
     {browser_minus_key, button_volume_down, "-"},      // as Chromium sends it: quieter
     {SDLK_p, press_toggle_pause, "P"},                 // pause or resume a game
     {browser_pause_key, press_toggle_pause, "Pause"},  // pause or resume a game
+    {SDLK_F1, press_show_keys, "F1"},                  // the keys card
 };
 
 // The browser's standard gamepad layout, by its button numbers.
@@ -154,6 +155,20 @@ void platform_show_paused(bool paused) {
             if (Module.lcdrivePaused) Module.lcdrivePaused(!!$0);
         },
         paused ? 1 : 0);
+}
+
+KeysCard platform_keys_card() { return keys_card_with_full_screen("F"); }
+
+// The page's own sign, beside the screen, says that the game is paused.
+bool platform_draws_paused_sign() { return false; }
+
+// The page says under the screen, on the first title screen, how to see the keys.
+void platform_show_title_screen(bool on_title) {
+    EM_ASM(
+        {
+            if (Module.lcdriveTitleScreen) Module.lcdriveTitleScreen(!!$0);
+        },
+        on_title ? 1 : 0);
 }
 
 // As on the desktop: a page held up in the background must not play the

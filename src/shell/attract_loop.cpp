@@ -35,6 +35,7 @@ void attract_button_step(void *data, int button) {
 int run_attract(SDL_Surface *screen) {
     // A closed window has already ended the game; the title quits at once.
     if (platform_quit_requested()) return quit_program;
+    platform_show_title_screen(true);
     set_up_attract();
     compose_screen_frame();
     show_composed_frame(screen);

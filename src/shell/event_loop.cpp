@@ -8,6 +8,7 @@
 #include "game/buttons.h"
 #include "platform/platform.h"
 #include "shell/kept.h"
+#include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -38,6 +39,7 @@ void pause_game(Pause &pause) {
     pause.paused = true;
     pause.clip_held = hold_sound();
     platform_show_paused(true);
+    if (platform_draws_paused_sign()) show_paused_sign(true);
 }
 
 void resume_game(Pause &pause) {
@@ -46,12 +48,18 @@ void resume_game(Pause &pause) {
     if (pause.clip_held) SDL_PauseAudio(0);
     pause.clip_held = false;
     platform_show_paused(false);
+    show_paused_sign(false);
 }
 
 // While paused, only these reach the game: it can still be abandoned, and
 // the volume changes silently, as it always does in a game.
 bool works_while_paused(int button) {
     return button == button_quit || button == button_volume_up || button == button_volume_down;
+}
+
+// What takes the keys card away: a key, a pad's button, a tap or a click.
+bool is_a_press(const SDL_Event &event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN || event.type == SDL_MOUSEBUTTONDOWN;
 }
 
 // What one run of the loop holds for the shell's own presses.
@@ -88,6 +96,12 @@ void toggle_mute(LoopRun &) {
     keep_sound_if_changed();
 }
 
+// F1, H: the keys card over the picture, a game paused under it.
+void show_keys(LoopRun &run) {
+    if (run.steps.can_pause) pause_game(run.pause);
+    show_keys_card(true);
+}
+
 // The shell's own presses (platform.h). None reaches a loop's button step;
 // a press not in this table is a handheld button.
 struct ShellPressRule {
@@ -102,6 +116,7 @@ const ShellPressRule shell_press_rules[] = {
     {press_pause, false, true, pause_only},                            // the focus lost
     {press_toggle_ghosts, true, true, toggle_ghosts_press},            // G
     {press_toggle_mute, true, true, toggle_mute},                      // M
+    {press_show_keys, true, true, show_keys},                          // F1, H
 };
 
 const ShellPressRule *shell_press_rule(int press) {
@@ -162,11 +177,19 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
         }
         // Tested before dispatch, so the event that finds the loop over is lost.
         if (steps.has_ended(steps.loop_data)) break;
+        // Under the keys card the title stands still too, so that no frame
+        // is drawn over the card.
         if (event.type == tick_event_type) {
-            if (!run.pause.paused) steps.tick_step(steps.loop_data);
+            if (!run.pause.paused && !screen_overlays().keys_card) steps.tick_step(steps.loop_data);
             continue;
         }
         const int button = platform_button_down(event);
+        // Any press takes the card away and does nothing else; a game stays
+        // paused after it.
+        if (screen_overlays().keys_card) {
+            if (is_a_press(event)) show_keys_card(false);
+            continue;
+        }
         if (button == no_button) continue;
         // The sleep paces the game's buttons only: a storm of focus changes or
         // G presses must not hold back the next press that plays.
@@ -175,5 +198,6 @@ void run_event_loop(SDL_TimerID timer, const LoopSteps &steps) {
     }
     // A game that ends paused leaves the pause sign and its held clip behind.
     if (run.pause.paused) platform_show_paused(false);
+    clear_screen_overlays();
     SDL_RemoveTimer(timer);
 }

@@ -40,4 +40,7 @@ struct LoopSteps {
 // step and every button but the quit and volume buttons back from its button
 // step, while the screen keeps its last frame and a playing clip stands
 // still. After every button the volume and the mute are kept if they changed.
+// The keys press shows the keys card (shell/screen_overlays.h) and pauses a
+// game; while the card shows, no tick reaches the loop and the next press only
+// takes the card away.
 void run_event_loop(SDL_TimerID timer, const LoopSteps &steps);

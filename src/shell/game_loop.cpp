@@ -50,6 +50,7 @@ void game_button_step(void *data, int button) { game_button(static_cast<GameLoop
 int run_game(SDL_Surface *screen) {
     GameLoop loop = {};
     loop.screen = screen;
+    platform_show_title_screen(false);
     std::srand(platform_game_seed());
     clear_all(SegmentTable, segment_count);
     loop.game.tick_timer = handle_of(start_tick_timer(game_tick_period_ms));

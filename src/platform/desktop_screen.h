@@ -1,0 +1,27 @@
+// What the desktop learns of the screen its window opens on: the usable area
+// (without panels and docks), whether a window manager runs, and the window's
+// scale that follows from them.
+#pragma once
+
+// What the program knows of a window manager on the X display.
+enum class WindowManager {
+    running,  // one has announced itself on the root window
+    none,     // the X display has none: no decorations, no full screen
+    unknown,  // no X display or no Xlib to ask (Wayland, classic SDL's own)
+};
+
+// Main thread: asks the X server named by DISPLAY over a connection of its own,
+// through Xlib loaded at run time.
+WindowManager x_window_manager();
+
+// Main thread, after SDL_Init: the usable area of the first display as SDL 2
+// under sdl12-compat reports it (on X11 the window manager's _NET_WORKAREA
+// cut to the display, else the whole display). False under any other SDL 1.2,
+// which does not scale its window anyway.
+bool usable_screen_area(int &width, int &height);
+
+// The largest whole scale of the 320x240 screen, at most 3, for which the
+// window and, when `decorated`, the window manager's title bar and borders
+// fit the usable area; above 3 only where that larger window still leaves a
+// sixth of the area free. Never below 1.
+int window_scale_for(int usable_width, int usable_height, bool decorated);
