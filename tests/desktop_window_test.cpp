@@ -2,9 +2,10 @@
 // tests/xvfb_window.sh (see its header): the window is 960x720, a game is
 // started, steered and abandoned, Q quits with status 0, and so does SIGTERM
 // during a game. Screenshots of the title and of a game stay in the test's
-// working directory, under window-shots/. Then its full screen, by
-// tests/xvfb_full_screen.sh, and the display going away under it, by
-// tests/xvfb_display_lost.sh.
+// working directory, under window-shots/. Then its full screen and its paused
+// sign, by tests/xvfb_full_screen.sh, the display going away under it, by
+// tests/xvfb_display_lost.sh, and its scale on screens of several sizes and
+// its full screen without a window manager, by tests/xvfb_window_scale.sh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,6 +45,13 @@ TEST(DesktopWindow, F11AndAltEnterFillTheScreenSharpAndCentredAndGiveTheWindowBa
 }
 TEST(DesktopWindow, WhenTheDisplayGoesTheProgramEndsAtOnceWithALineAndNeverSpins) {
     const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_display_lost.sh";
+    const CommandResult result = run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+}
+
+TEST(DesktopWindow, TheWindowFitsTheScreenAndStaysWholeWhereNoFullScreenIsGranted) {
+    const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_window_scale.sh";
     const CommandResult result = run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "'");
     if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;

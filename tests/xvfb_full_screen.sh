@@ -7,8 +7,9 @@
 # for pixel the frame of the 960x720 window; F11 again gives the window back,
 # and Alt+Enter does the same both ways. Before that, the window is hidden and
 # shown again, as when it is minimised and restored: the paused game presents
-# no frame, yet its window shows the frame again. Screenshots go into the
-# output directory.
+# no frame, yet its window shows the frame again. The paused game's PAUSED
+# sign stands in the sky, in the window and in full screen alike, and goes
+# when the game resumes. Screenshots go into the output directory.
 #
 # Usage: xvfb_full_screen.sh PROGRAM OUTPUT_DIRECTORY
 # Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.
@@ -25,6 +26,10 @@ before_failing() {
   [ -f "$work/root.png" ] && cp "$work/root.png" "$out_dir/failed-full-screen-shot.png" &&
     echo "  the last screenshot: $out_dir/failed-full-screen-shot.png" >&2
 }
+
+read_the_road
+# The paused sign on the 320x240 screen (src/shell/screen_overlays.cpp).
+sign_area="62 19 18 60"
 
 screen_width=1600
 screen_height=900
@@ -90,6 +95,9 @@ key p
 xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "P did not pause the game"
 [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
 window_shot "$work/window.png"
+cp "$work/window.png" "$out_dir/paused-window.png"
+# shellcheck disable=SC2086
+area_lit "$work/window.png" $sign_area || fail "the paused game shows no sign in the window"
 
 # Shown again, the window has lost its picture; the program draws it again.
 xdotool windowunmap --sync "$window"
@@ -116,6 +124,8 @@ for toggle in F11 alt+Return; do
   convert "$work/root.png" -crop "${window_width}x${window_height}${centred_at}" +repage "$work/full.png"
   differing=$(pixels_differing "$work/window.png" "$work/full.png")
   [ "$differing" = 0 ] || fail "$toggle: $differing pixels differ from the window's picture"
+  # shellcheck disable=SC2086
+  area_lit "$work/full.png" $sign_area || fail "$toggle: the paused game shows no sign in full screen"
 
   key "$toggle"
   await_geometry "${window_width}x${window_height}"
@@ -128,6 +138,13 @@ for toggle in F11 alt+Return; do
 done
 
 xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "the game did not stay paused"
+# Resumed, the game draws its own frames again: the sky where the sign stood
+# is bare.
+key p
+sleep 0.3
+window_shot "$work/resumed.png"
+# shellcheck disable=SC2086
+! area_lit "$work/resumed.png" $sign_area || fail "the paused sign stayed after the game resumed"
 key Escape
 key q
 wait_for_exit 10

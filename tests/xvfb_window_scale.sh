@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real desktop program's window on X screens of several sizes (Xvfb), as a
+# user starts it: with a window manager (evilwm) the window takes the largest
+# whole scale of the 320x240 screen that fits with its decorations, 2 on a
+# 1366x768 screen and 3 on a 1920x1080 one, and a scale the user set
+# (SDL12COMPAT_WINDOW_SCALING) wins. Without a window manager, full screen
+# cannot be granted: F11 leaves the window whole, its picture unchanged, and
+# F11 again too, and the program says so once.
+#
+# Usage: xvfb_window_scale.sh PROGRAM
+# Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.
+set -uo pipefail
+
+program=$1
+
+# shellcheck source=tests/xvfb_support.sh
+source "$(dirname "$0")/xvfb_support.sh" evilwm xdotool xwininfo xprop import convert compare
+
+geometry() { xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
+
+start_window_manager() {
+  evilwm -fn fixed >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+  fail "evilwm did not start"
+}
+
+stop_everything() {
+  local pid
+  for pid in $program_pid $wm_pid $xvfb_pid; do
+    { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null
+  done
+  program_pid= wm_pid= xvfb_pid=
+}
+
+# window_size_on SCREEN EXPECTED [NAME=VALUE...]: the window's size on an X
+# screen of that size with a window manager, the program started with the
+# settings given.
+window_size_on() {
+  local screen=$1 expected=$2
+  shift 2
+  start_xvfb "$screen"
+  start_window_manager
+  start_as_a_user SDL_AUDIODRIVER=dummy "$@" >"$work/program.log" 2>&1
+  find_window "on $screen"
+  local size
+  for _ in $(seq 50); do
+    size=$(geometry)
+    [ "$size" = "$expected" ] && break
+    sleep 0.1
+  done
+  echo "on a $screen screen${1:+ with $*}: the window is $size"
+  [ "$size" = "$expected" ] || fail "on a $screen screen${1:+ with $*} the window is $size, not $expected"
+  stop_everything
+}
+
+window_size_on 1366x768 640x480
+window_size_on 1920x1080 960x720
+window_size_on 1920x1080 320x240 SDL12COMPAT_WINDOW_SCALING=1
+
+# No window manager: nothing can grant full screen.
+start_xvfb 1600x900
+start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
+find_window "without a window manager"
+[ "$(geometry)" = 960x720 ] || fail "without a window manager the window is $(geometry), not 960x720"
+key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" "$1"
+  sleep 0.5
+}
+window_shot() {
+  import -window "$window" "$1" || fail "import could not take a shot of the window"
+}
+pixels_differing() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  echo "${differing%%.*}"
+}
+sleep 3
+key Return
+sleep 1
+key p
+window_shot "$work/paused.png"
+for press in F11 "F11 again"; do
+  key F11
+  sleep 0.5
+  [ "$(geometry)" = 960x720 ] || fail "$press without a window manager: the window is $(geometry)"
+  window_shot "$work/after.png"
+  differing=$(pixels_differing "$work/paused.png" "$work/after.png")
+  echo "$press without a window manager: the window is $(geometry), $differing pixels changed"
+  [ "$differing" = 0 ] || fail "$press without a window manager: $differing pixels of the picture changed"
+done
+said=$(grep -c 'no window manager' "$work/program.log")
+[ "$said" = 1 ] || fail "the program said $said times that full screen cannot be had, not once"
+key Escape
+key q
+wait_for_exit 10
+[ "$exit_status" = 0 ] || fail "after Escape and Q the program ended with '$exit_status', not 0"
+echo "passed"
