@@ -2,7 +2,7 @@
 // itself when the page is hidden or loses the focus, P, the Pause key and
 // the pad's Start pause it too, and only the player resumes it (P, Pause,
 // Start, or a tap on the page's sign). While paused the screen keeps the game's last frame and the
-// sign stands over it, never in it; coming back, the game does not race
+// sign stands over its sky, never in the frame, and the tab's title says paused; coming back, the game does not race
 // through the time it missed, nor through ticks that came while a storm of
 // presses kept it busy. The game's event wait reads no pad until one is
 // connected, and without one the page hidden or losing the focus still
@@ -187,9 +187,18 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
         const [sign, screen] = await Promise.all(['#paused', '#canvas'].map((s) => page.locator(s).boundingBox()));
         assert.ok(sign.x >= screen.x && sign.y >= screen.y && sign.x + sign.width <= screen.x + screen.width &&
           sign.y + sign.height <= screen.y + screen.height, 'the sign stands over the screen');
+        // In the sky under the CASH label, left of the banners and above the
+        // horizon (rows 56 to 80, columns 0 to 95 of 320x240): never over the road.
+        const row = (y) => Math.round((y - screen.y) / screen.height * 240);
+        const column = (x) => Math.round((x - screen.x) / screen.width * 320);
+        assert.ok(row(sign.y) >= 56 && row(sign.y + sign.height) <= 81 && column(sign.x + sign.width) <= 96,
+          `the sign covers rows ${row(sign.y)} to ${row(sign.y + sign.height)}, columns ${column(sign.x)} to ` +
+          `${column(sign.x + sign.width)}`);
+        assert.equal(await page.title(), 'lcdrive (paused)', 'the tab says the game is paused');
 
         await resume();
         await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
+        assert.equal(await page.title(), 'lcdrive');
         await assertPlaysAtItsPace(page, `after ${resumedBy}`);
       });
     }
