@@ -59,7 +59,6 @@ key() {
   sleep 0.5
 }
 
-geometry() { xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
 full_screen_state() { xprop -id "$window" _NET_WM_STATE | grep -c _NET_WM_STATE_FULLSCREEN; }
 # Waits up to 5 s for the window to take the size "WxH", then a little for
 # the picture to be drawn.
@@ -78,13 +77,6 @@ window_shot() {
   y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
   import -window root "$work/root.png" || fail "import could not take a screenshot"
   convert "$work/root.png" -crop "${window_width}x${window_height}+${x}+${y}" +repage "$1"
-}
-
-# How many pixels of two pictures differ at all.
-pixels_differing() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
-  echo "${differing%%.*}"
 }
 
 # The splash, the title, then a game, paused: its frame now stands still.

@@ -42,6 +42,9 @@ fail() {
 # start_xvfb WIDTHxHEIGHT: an X screen of that size on a free display, which
 # Xvfb picks itself and writes to descriptor 3; DISPLAY names it.
 start_xvfb() {
+  # A test may start one X server after another: the last one's number must
+  # not be taken for the new one's.
+  rm -f "$work/display"
   # -noreset: a bare Xvfb resets when its last client leaves, and classic SDL
   # closes its first connection just before opening the second.
   Xvfb -noreset -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -122,6 +125,16 @@ find_window_place() {
   geometry=$(xwininfo -id "$window")
   window_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
   window_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+}
+
+# The window's size, "WxH".
+geometry() { xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
+
+# How many pixels of two pictures differ at all.
+pixels_differing() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  echo "${differing%%.*}"
 }
 
 # A screenshot of the whole X screen, cut down to the window, into $1.

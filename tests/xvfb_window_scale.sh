@@ -16,8 +16,6 @@ program=$1
 # shellcheck source=tests/xvfb_support.sh
 source "$(dirname "$0")/xvfb_support.sh" evilwm xdotool xwininfo xprop import convert compare
 
-geometry() { xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
-
 start_window_manager() {
   evilwm -fn fixed >"$work/wm.log" 2>&1 &
   wm_pid=$!
@@ -73,11 +71,6 @@ key() {
 }
 window_shot() {
   import -window "$window" "$1" || fail "import could not take a shot of the window"
-}
-pixels_differing() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
-  echo "${differing%%.*}"
 }
 sleep 3
 key Return
