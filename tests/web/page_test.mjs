@@ -164,9 +164,11 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
       });
 
     await t.test('F, the help\'s button and a double tap on the middle go full screen and back, sharp inside', async () => {
-      // Without the help line below it, the screen takes one step more here.
+      // Without the help line below it, the screen takes one step more here:
+      // 590 CSS pixels are 737 device pixels, and 3 x 240 leaves no room for
+      // even the touch screen's short help.
       const { context, page, problems } = await openTitle(browser, server,
-        { viewport: { width: 1000, height: 600 }, deviceScaleFactor: 1.25, hasTouch: true });
+        { viewport: { width: 1000, height: 590 }, deviceScaleFactor: 1.25, hasTouch: true });
       const isFullScreen = () => page.evaluate(() => document.fullscreenElement === document.documentElement);
       const becomes = async (wanted, what) => {
         await page.waitForFunction((wanted) => !!document.fullscreenElement === wanted, wanted, { timeout: 3_000 });
@@ -208,6 +210,8 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
         await becomes(true, 'a double tap on the middle goes full screen');
         const inGame = await readScreen(page);
         assert.equal(inGame.playerPlace, 2, 'the middle taps did not steer');
+        // The tap zones that the first touch showed over the screen go by themselves.
+        await page.waitForSelector('#tap-zones', { state: 'hidden', timeout: 5_000 });
         await assertSharp(page, 3, 'a game in full screen');
         await tapAt(160);
         await sleep(100);
