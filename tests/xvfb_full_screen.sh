@@ -7,7 +7,8 @@
 # for pixel the frame of the 960x720 window; F11 again gives the window back,
 # and Alt+Enter does the same both ways. Before that, the window is hidden and
 # shown again, as when it is minimised and restored: the paused game presents
-# no frame, yet its window shows the frame again. The paused game's PAUSED
+# no frame, yet its window shows the frame again; F1 shows the keys card over
+# it, and the next key gives that picture back exactly. The paused game's PAUSED
 # sign stands in the sky, in the window and in full screen alike, and goes
 # when the game resumes. Screenshots go into the output directory.
 #
@@ -99,6 +100,18 @@ sleep 0.5
 window_shot "$work/shown-again.png"
 differing=$(pixels_differing "$work/window.png" "$work/shown-again.png")
 [ "$differing" = 0 ] || fail "hidden and shown again: $differing pixels differ from the window's picture before"
+
+# F1: the keys card over the paused game; the next key takes it away, and the
+# window shows the paused picture again, pixel for pixel, still paused.
+key F1
+window_shot "$work/card.png"
+cp "$work/card.png" "$out_dir/keys-card.png"
+differing=$(pixels_differing "$work/window.png" "$work/card.png")
+[ "$differing" -gt 50000 ] || fail "F1 showed no keys card: $differing pixels changed"
+key x
+window_shot "$work/card-gone.png"
+differing=$(pixels_differing "$work/window.png" "$work/card-gone.png")
+[ "$differing" = 0 ] || fail "the keys card gone: $differing pixels differ from the paused picture"
 
 for toggle in F11 alt+Return; do
   key "$toggle"

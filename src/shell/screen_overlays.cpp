@@ -107,8 +107,8 @@ void draw_keys_card() {
 }
 
 // The last frame again, what is asked for over it, and the whole screen
-// refreshed; the card goes over the sign. With nothing asked for, the last
-// frame itself.
+// refreshed; the card hides the sign, which would peek out from under it.
+// With nothing asked for, the last frame itself.
 void redraw() {
     SDL_Surface *screen = SDL_GetVideoSurface();
     if (screen == nullptr || work_surface == nullptr) return;
@@ -122,7 +122,7 @@ void redraw() {
         SDL_BlitSurface(work_surface, nullptr, screen, nullptr);
     } else {
         SDL_BlitSurface(work_surface, nullptr, overlaid_frame, nullptr);
-        if (overlays.paused_sign) draw_paused_sign();
+        if (overlays.paused_sign && !overlays.keys_card) draw_paused_sign();
         if (overlays.keys_card) draw_keys_card();
         SDL_BlitSurface(overlaid_frame, nullptr, screen, nullptr);
     }
