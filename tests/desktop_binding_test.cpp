@@ -276,6 +276,24 @@ TEST_F(DesktopBindingTest, APausedGameIsNamedInTheWindowTitle) {
     EXPECT_EQ(title(), "lcdrive");
 }
 
+// The first title screen names the keys card's key in the window's title,
+// once: after a game has started, the title screen is named plainly.
+TEST_F(DesktopBindingTest, TheFirstTitleScreenNamesF1InTheWindowTitle) {
+    platform_after_video();
+    const auto title = [] {
+        char *title = nullptr;
+        char *icon_title = nullptr;
+        SDL_WM_GetCaption(&title, &icon_title);
+        return std::string(title != nullptr ? title : "");
+    };
+    platform_show_title_screen(true);
+    EXPECT_EQ(title(), "lcdrive - F1: keys");
+    platform_show_title_screen(false);
+    EXPECT_EQ(title(), "lcdrive");
+    platform_show_title_screen(true);
+    EXPECT_EQ(title(), "lcdrive");
+}
+
 // The three settings made before SDL starts, and the user's values, which win.
 struct Setting {
     const char *name;
