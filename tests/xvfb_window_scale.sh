@@ -2,7 +2,8 @@
 # The real desktop program's window on X screens of several sizes (Xvfb), as a
 # user starts it: with a window manager (evilwm) the window takes the largest
 # whole scale of the 320x240 screen that fits with its decorations, 2 on a
-# 1366x768 screen and 3 on a 1920x1080 one, and a scale the user set
+# 1366x768 screen and 3 on a 1920x1080 one, 2 where a panel leaves too little
+# of a 1600x900 screen, and a scale the user set
 # (SDL12COMPAT_WINDOW_SCALING) wins. Without a window manager, full screen
 # cannot be granted: F11 leaves the window whole, its picture unchanged, and
 # F11 again too, and the program says so once.
@@ -34,30 +35,37 @@ stop_everything() {
   program_pid= wm_pid= xvfb_pid=
 }
 
-# window_size_on SCREEN EXPECTED [NAME=VALUE...]: the window's size on an X
-# screen of that size with a window manager, the program started with the
-# settings given.
+# window_size_on SCREEN WORK_AREA EXPECTED [NAME=VALUE...]: the window's size
+# on an X screen of that size with a window manager, the program started with
+# the settings given. WORK_AREA "WxH" is what panels leave of the screen, as
+# a desktop's panel tells the window manager (_NET_WORKAREA); "-" for all.
 window_size_on() {
-  local screen=$1 expected=$2
-  shift 2
+  local screen=$1 work_area=$2 expected=$3 what="a $1 screen"
+  shift 3
   start_xvfb "$screen"
   start_window_manager
+  if [ "$work_area" != - ]; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, ${work_area/x/, }" ||
+      fail "cannot set the work area"
+    what="$what with $work_area usable"
+  fi
   start_as_a_user SDL_AUDIODRIVER=dummy "$@" >"$work/program.log" 2>&1
-  find_window "on $screen"
+  find_window "on $what"
   local size
   for _ in $(seq 50); do
     size=$(geometry)
     [ "$size" = "$expected" ] && break
     sleep 0.1
   done
-  echo "on a $screen screen${1:+ with $*}: the window is $size"
-  [ "$size" = "$expected" ] || fail "on a $screen screen${1:+ with $*} the window is $size, not $expected"
+  echo "on $what${1:+, with $*}: the window is $size"
+  [ "$size" = "$expected" ] || fail "on $what${1:+, with $*} the window is $size, not $expected"
   stop_everything
 }
 
-window_size_on 1366x768 640x480
-window_size_on 1920x1080 960x720
-window_size_on 1920x1080 320x240 SDL12COMPAT_WINDOW_SCALING=1
+window_size_on 1366x768 - 640x480
+window_size_on 1920x1080 - 960x720
+window_size_on 1600x900 1600x780 640x480
+window_size_on 1920x1080 - 320x240 SDL12COMPAT_WINDOW_SCALING=1
 
 # No window manager: nothing can grant full screen.
 start_xvfb 1600x900
