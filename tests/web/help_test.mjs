@@ -9,20 +9,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { readPixels565, waitForScreen } from './lcd_screen.mjs';
+import { launchChromium, serveGame, sleep } from './browser.mjs';
+import { openTitle, readPixels565, waitForScreen } from './lcd_screen.mjs';
 
 const desktop = { viewport: { width: 1000, height: 800 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-async function openTitle(browser, server, contextOptions) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  const problems = watchForProblems(page);
-  await page.goto(gameAddress(server));
-  await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
-  return { context, page, problems };
-}
 
 // The help's items that are shown, by their text.
 const shownHints = (page) => page.$$eval('#help > *', (items) =>

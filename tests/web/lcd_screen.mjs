@@ -3,6 +3,7 @@
 // The places are the game's screen layout; a segment counts as lit when
 // enough of its area is dark, since every segment is drawn in black or
 // near-black over a light background.
+import { gameAddress, watchForProblems } from './browser.mjs';
 
 export const screenWidth = 320;
 export const screenHeight = 240;
@@ -131,4 +132,15 @@ export function digest64(bytes) {
   let digest = 0xcbf29ce484222325n;
   for (const byte of bytes) digest = ((digest ^ BigInt(byte)) * prime) & mask;
   return '0x' + digest.toString(16).padStart(16, '0');
+}
+
+// A new page at a viewport (the browser context options given), past the
+// splash on the title, with its problems watched.
+export async function openTitle(browser, server, contextOptions) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const problems = watchForProblems(page);
+  await page.goto(gameAddress(server));
+  await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+  return { context, page, problems };
 }

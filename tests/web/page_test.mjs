@@ -9,18 +9,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
-
-// The page at a viewport, past the splash on the title.
-async function openTitle(browser, server, contextOptions) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  const problems = watchForProblems(page);
-  await page.goto(gameAddress(server));
-  await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
-  return { context, page, problems };
-}
+import { launchChromium, serveGame, sleep } from './browser.mjs';
+import { openTitle, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 // Finds the game's screen in a screenshot of the whole page, in device
 // pixels, and checks that it is exactly 320k x 240k with every game pixel a
