@@ -12,7 +12,7 @@
 
 namespace {
 struct ShownFrame {
-    bool stale;  // nothing shown yet, or something over it changed
+    bool stale;  // nothing shown yet
     bool ghosts;
     bool lit[segment_count];
 };
@@ -85,7 +85,5 @@ bool show_composed_frame(SDL_Surface *screen) {
     if (hand_over) platform_frame_shown(screen);
     return hand_over;
 }
-
-void mark_screen_changed() { shown.stale = true; }
 
 unsigned frames_composed() { return composed_count; }
