@@ -62,17 +62,17 @@ enum class LitSet { nothing, typical, all };
 
 void light(LitSet set) {
     switch (set) {
-    case LitSet::nothing:
-        clear_all(SegmentTable, segment_count);
-        break;
-    case LitSet::typical: {
-        static const LitFlags typical = flags_of_a_game_tick();
-        for (int i = 0; i < segment_count; ++i) SegmentTable[i].lit = typical.lit[i];
-        break;
-    }
-    case LitSet::all:
-        light_all(SegmentTable, segment_count);
-        break;
+        case LitSet::nothing:
+            clear_all(SegmentTable, segment_count);
+            break;
+        case LitSet::typical: {
+            static const LitFlags typical = flags_of_a_game_tick();
+            for (int i = 0; i < segment_count; ++i) SegmentTable[i].lit = typical.lit[i];
+            break;
+        }
+        case LitSet::all:
+            light_all(SegmentTable, segment_count);
+            break;
     }
 }
 

@@ -22,8 +22,8 @@
 #include "game/buttons.h"
 #include "game/score.h"
 #include "lit_segments.h"
-#include "pushed_events.h"
 #include "platform/scripted.h"
+#include "pushed_events.h"
 #include "shell/program.h"
 
 namespace {
@@ -119,8 +119,9 @@ void print_thread_times() {
         // pid (name) state, then 10 fields before utime and stime.
         char name[64] = "";
         unsigned long user_ticks = 0, system_ticks = 0;
-        const int read = std::fscanf(stat, "%*d (%63[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", name,
-                                     &user_ticks, &system_ticks);
+        const int read =
+            std::fscanf(stat, "%*d (%63[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", name,
+                        &user_ticks, &system_ticks);
         std::fclose(stat);
         if (read == 3)
             std::printf("thread %-16s %6.2f s user %6.2f s system\n", name, user_ticks / ticks_per_second,

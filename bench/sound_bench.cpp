@@ -23,7 +23,8 @@ void BM_MixCallback(benchmark::State &state) {
     uint8_t buffer[buffer_bytes];
     for (auto _ : state) {
         // A clip that would end here starts again; mix_callback would pause.
-        if (clip_player.clip_position + 2 * buffer_bytes >= clip_player.clip_length) clip_player.clip_position = 0;
+        if (clip_player.clip_position + 2 * buffer_bytes >= clip_player.clip_length)
+            clip_player.clip_position = 0;
         std::memset(buffer, 0, sizeof buffer);
         mix_callback(nullptr, buffer, buffer_bytes);
         benchmark::DoNotOptimize(buffer);

@@ -59,7 +59,8 @@ std::vector<int> read_samples(const std::string &path) {
     if (file == nullptr) return {};
     uint8_t chunk[4096];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     std::fclose(file);
     return samples_of(bytes.data(), bytes.size());
 }
@@ -142,7 +143,8 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
     while (start < first_channel.size() && first_channel[start] == 0) ++start;
     ASSERT_GE(first_channel.size(), start + tone_samples_played) << "the tone did not reach the device whole";
     for (size_t n = 0; n < tone_samples_played; ++n) {
-        ASSERT_NEAR(first_channel[start + n], sample_at(tone_clip.data, n), format.conversion_steps) << "tone sample " << n;
+        ASSERT_NEAR(first_channel[start + n], sample_at(tone_clip.data, n), format.conversion_steps)
+            << "tone sample " << n;
     }
     for (size_t i = start + tone_samples_played; i < first_channel.size(); ++i) {
         ASSERT_EQ(first_channel[i], 0) << "sound after the tone ended, frame " << i;
@@ -165,8 +167,9 @@ TEST_F(AudioDeviceTest, NoClipPausesThePlayingDeviceAtOnce) {
 TEST_F(AudioDeviceTest, MissingDriverFailsWithTheStartUpLine) {
     start_sdl_with_audio_driver("nonexistent");
     // Which of the two calls refuses depends on the SDL: ask it first.
-    const std::string expected = audio_subsystem_refuses_to_start() ? "ERROR: Unable to initialize audio system.\n"
-                                                                    : "ERROR: Unable to open audio device.\n";
+    const std::string expected = audio_subsystem_refuses_to_start()
+                                     ? "ERROR: Unable to initialize audio system.\n"
+                                     : "ERROR: Unable to open audio device.\n";
     ::testing::internal::CaptureStdout();
     const bool opened = open_audio();
     const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -177,7 +180,8 @@ TEST_F(AudioDeviceTest, MissingDriverFailsWithTheStartUpLine) {
 TEST_F(AudioDeviceTest, DeviceThatCannotOpenFailsWithTheOpenLine) {
     // Every SDL starts the disk driver, and none can open its file in a
     // folder that does not exist.
-    capture_path_ = ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
+    capture_path_ =
+        ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
     start_sdl_with_audio_driver("disk");
     ASSERT_FALSE(audio_subsystem_refuses_to_start());
     ::testing::internal::CaptureStdout();
@@ -188,7 +192,8 @@ TEST_F(AudioDeviceTest, DeviceThatCannotOpenFailsWithTheOpenLine) {
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceClipsStartAndAreNeverHeard) {
-    capture_path_ = ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
+    capture_path_ =
+        ::testing::TempDir() + "lcdrive_no_such_folder_" + std::to_string(getpid()) + "/sound.raw";
     start_sdl_with_audio_driver("disk");
     ::testing::internal::CaptureStdout();
     const AudioOpening opening = open_audio_quietly();

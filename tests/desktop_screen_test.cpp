@@ -1,7 +1,7 @@
 // The desktop window's scale for the usable area of a screen.
-#include <gtest/gtest.h>
-
 #include "platform/desktop_screen.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 struct ScaleCase {

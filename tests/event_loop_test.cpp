@@ -1,5 +1,7 @@
 // The shared event loop on SDL's real queue: when it ends, which event is
 // lost, what it ignores, and that its timer goes with it.
+#include "shell/event_loop.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,11 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "game/buttons.h"
-#include "platform/platform.h"
 #include "display/frame.h"
 #include "display/layout.h"
-#include "shell/event_loop.h"
+#include "game/buttons.h"
+#include "platform/platform.h"
 #include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 #include "test_support.h"
@@ -36,8 +37,9 @@ void recorder_button(void *data, int button) {
     static_cast<Recorder *>(data)->handled.push_back("button " + std::to_string(button));
 }
 
-void run_recorder(Recorder &recorder, SDL_TimerID timer, Uint32 sleep_after_button_ms = 0, bool can_pause = false) {
-    const LoopSteps steps = {&recorder, recorder_has_ended, recorder_tick,
+void run_recorder(Recorder &recorder, SDL_TimerID timer, Uint32 sleep_after_button_ms = 0,
+                  bool can_pause = false) {
+    const LoopSteps steps = {&recorder,       recorder_has_ended,    recorder_tick,
                              recorder_button, sleep_after_button_ms, can_pause};
     run_event_loop(timer, steps);
 }
@@ -84,7 +86,7 @@ class EventLoopTest : public ScreenTest {
 TEST_F(EventLoopTest, EventsQueuedBeforehandAreHandledAndTheOneThatFindsTheLoopOverIsLost) {
     push_tick();
     push_button_down(button_start);
-    push_tick();  // finds the loop over: dropped
+    push_tick();                    // finds the loop over: dropped
     push_button_down(button_left);  // left for whoever waits next
     Recorder recorder = {{}, 2};
     run_recorder(recorder, start_tick_timer(never_ms));
@@ -252,21 +254,22 @@ void stall_recorder_button(void *data, int button) {
 // one before: a burst of queued ticks comes back to back.
 int ticks_in_a_burst(const std::vector<Uint32> &times_ms) {
     int fast = 0;
-    for (size_t i = 1; i < times_ms.size(); ++i) fast += times_ms[i] - times_ms[i - 1] < stall_tick_period_ms / 4;
+    for (size_t i = 1; i < times_ms.size(); ++i)
+        fast += times_ms[i] - times_ms[i - 1] < stall_tick_period_ms / 4;
     return fast;
 }
 
 TEST_F(EventLoopTest, AfterTheMainThreadIsHeldUpTheGameGoesOnAtItsPace) {
     StallRecorder recorder;
     recorder.stall_ms = 3000;
-    const LoopSteps steps = {&recorder, stall_recorder_has_ended, stall_recorder_tick, stall_recorder_button, 0,
-                             false};
+    const LoopSteps steps = {
+        &recorder, stall_recorder_has_ended, stall_recorder_tick, stall_recorder_button, 0, false};
     run_event_loop(start_tick_timer(stall_tick_period_ms), steps);
     recorder.presser.join();
     const int burst = ticks_in_a_burst(recorder.ticks_after_stall_ms);
     if (platform_ticks_never_pile_up()) {
-        EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the " << watched_after_stall_ms
-                            << " ms after the stall";
+        EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the "
+                            << watched_after_stall_ms << " ms after the stall";
         EXPECT_EQ(recorder.presses, 3);
     } else {
         // The handheld's timer fills the queue with the missed ticks, which
@@ -336,7 +339,7 @@ TEST_F(EventLoopTest, LosingTheFocusPausesAndOnlyThePlayerResumes) {
     push_focus(true);  // the focus comes back: still paused
     push_tick();
     push_button_down(button_quit);  // abandons the paused game
-    push_tick();  // finds it over
+    push_tick();                    // finds it over
     Recorder recorder = {{}, 2};
     run_recorder(recorder, start_tick_timer(never_ms), 0, true);
     EXPECT_EQ(recorder.handled, (std::vector<std::string>{"tick", "button 15"}));
@@ -354,15 +357,15 @@ TEST_F(EventLoopTest, ThePauseShowsInTheWindowTitleUntilTheGameResumesOrEnds) {
     struct TitleRecorder {
         std::vector<std::string> titles;
     } recorder;
-    const LoopSteps steps = {&recorder, [](void *data) {
-                                 return static_cast<TitleRecorder *>(data)->titles.size() >= 3;
-                             },
-                             [](void *) {},
-                             [](void *data, int) { static_cast<TitleRecorder *>(data)->titles.push_back(window_title()); },
-                             0, true};
+    const LoopSteps steps = {
+        &recorder,
+        [](void *data) { return static_cast<TitleRecorder *>(data)->titles.size() >= 3; },
+        [](void *) {},
+        [](void *data, int) { static_cast<TitleRecorder *>(data)->titles.push_back(window_title()); },
+        0,
+        true};
     run_event_loop(start_tick_timer(never_ms), steps);
-    EXPECT_EQ(recorder.titles,
-              (std::vector<std::string>{"lcdrive (paused)", "lcdrive", "lcdrive (paused)"}));
+    EXPECT_EQ(recorder.titles, (std::vector<std::string>{"lcdrive (paused)", "lcdrive", "lcdrive (paused)"}));
     EXPECT_EQ(window_title(), "lcdrive");
 }
 
@@ -398,9 +401,9 @@ TEST_F(EventLoopTest, OnlyTheButtonsThatReachTheGameAreFollowedByTheSleep) {
         push_key_down(SDLK_g);
         push_button_down(button_left);  // held back: the game is paused
     }
-    push_key_down(SDLK_p);  // resumes
+    push_key_down(SDLK_p);          // resumes
     push_button_down(button_left);  // reaches the game: sleeps once
-    push_tick();  // ends the loop
+    push_tick();                    // ends the loop
     Recorder recorder = {{}, 1};
     const Uint32 started_ms = SDL_GetTicks();
     run_recorder(recorder, start_tick_timer(never_ms), long_sleep_ms, true);
@@ -427,7 +430,8 @@ TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
     push_button_down(button_volume_up);
     push_button_down(button_volume_up);
     push_tick();
-    const LoopSteps steps = {&heard, [](void *data) { return static_cast<Heard *>(data)->status.size() >= 5; },
+    const LoopSteps steps = {&heard,
+                             [](void *data) { return static_cast<Heard *>(data)->status.size() >= 5; },
                              [](void *) {},
                              [](void *data, int) {
                                  Heard &heard = *static_cast<Heard *>(data);
@@ -436,12 +440,14 @@ TEST_F(EventLoopTest, APlayingClipStandsStillWhileTheGameIsPaused) {
                                  SDL_UnlockAudio();
                                  heard.status.push_back(SDL_GetAudioStatus());
                              },
-                             100, true};
+                             100,
+                             true};
     run_event_loop(start_tick_timer(never_ms), steps);
     close_audio();
     ASSERT_EQ(heard.status.size(), 5u);
-    EXPECT_EQ(heard.status, (std::vector<SDL_audiostatus>{SDL_AUDIO_PLAYING, SDL_AUDIO_PAUSED, SDL_AUDIO_PAUSED,
-                                                          SDL_AUDIO_PLAYING, SDL_AUDIO_PLAYING}));
+    EXPECT_EQ(heard.status,
+              (std::vector<SDL_audiostatus>{SDL_AUDIO_PLAYING, SDL_AUDIO_PAUSED, SDL_AUDIO_PAUSED,
+                                            SDL_AUDIO_PLAYING, SDL_AUDIO_PLAYING}));
     // The buttons 100 ms apart: the clip moved on before the pause and after
     // it only.
     EXPECT_EQ(heard.position[1], heard.position[2]);

@@ -1,10 +1,11 @@
 // Frame composition on real SDL surfaces, with small pictures made here.
+#include "display/frame.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "display/frame.h"
 #include "display/segment_table.h"
 #include "test_support.h"
 
@@ -62,7 +63,8 @@ TEST_F(FrameTest, NothingLitIsExactlyTheBackground) {
     SegmentTable[3] = {keyed_picture(10, 10, 0x0001), 0, 5, 5};
     compose();
     for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) ASSERT_EQ(pixel_at(work_surface, x, y), pixel_at(background, x, y));
+        for (int x = 0; x < screen_width; ++x)
+            ASSERT_EQ(pixel_at(work_surface, x, y), pixel_at(background, x, y));
 }
 
 TEST_F(FrameTest, HigherIndexIsDrawnOnTopAndKeyShowsWhatLiesBeneath) {
@@ -100,7 +102,8 @@ TEST_F(FrameTest, PresentCopiesTheWholeWorkSurfaceToTheScreen) {
     compose();
     present_frame(screen);
     for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) ASSERT_EQ(pixel_at(screen, x, y), pixel_at(work_surface, x, y));
+        for (int x = 0; x < screen_width; ++x)
+            ASSERT_EQ(pixel_at(screen, x, y), pixel_at(work_surface, x, y));
 }
 
 struct CountCase {

@@ -14,8 +14,8 @@
 #include "display/layout.h"
 #include "platform/platform.h"
 #include "pushed_events.h"
-#include "test_support.h"
 #include "shell/event_loop.h"
+#include "test_support.h"
 
 namespace {
 Uint16 pixel_at(SDL_Surface *surface, int x, int y) {

@@ -39,7 +39,8 @@ TEST(HandheldLauncher, TheSoundFailureLinesArriveBeforeTheLauncherTakesOver) {
         "ERROR: Unable to open audio device.\nERROR: Unable to initialize audio system.\n";
     const std::string subsystem_refused =
         "ERROR: Unable to initialize audio system.\nERROR: Unable to initialize audio system.\n";
-    EXPECT_TRUE(result.out == device_refused + launcher_line || result.out == subsystem_refused + launcher_line)
+    EXPECT_TRUE(result.out == device_refused + launcher_line ||
+                result.out == subsystem_refused + launcher_line)
         << result.out;
 }
 }  // namespace

@@ -125,7 +125,6 @@ Picture decode(const char *const *xpm) {
     return picture;
 }
 
-
 class ImagesTest : public ::testing::Test {
    protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
@@ -179,7 +178,7 @@ const CatalogueRow catalogue[] = {
     {left_edge4_picture, 23, 19, none_magenta_black},
     {left_edge5_picture, 36, 27, none_magenta_black},
     {left_edge6_picture, 47, 34, none_magenta_black},
-    {right_edge0_picture, 2, 2, none_black_magenta},                        // right stripes, far to near
+    {right_edge0_picture, 2, 2, none_black_magenta},  // right stripes, far to near
     {right_edge1_picture, 8, 8, none_black_magenta},
     {right_edge2_picture, 12, 10, none_black_magenta},
     {right_edge3_picture, 15, 12, none_black_magenta},
@@ -187,23 +186,23 @@ const CatalogueRow catalogue[] = {
     {right_edge4_picture, 23, 19, none_magenta_black},
     {right_edge5_picture, 36, 27, none_black_magenta},
     {right_edge6_picture, 47, 34, none_black_magenta},
-    {pump0_picture, 4, 4, none_black_magenta},                              // pumps, far to near
+    {pump0_picture, 4, 4, none_black_magenta},  // pumps, far to near
     {pump1_picture, 12, 12, none_black_magenta},
     {pump2_picture, 16, 16, none_black_magenta},
     {pump3_picture, 24, 24, none_black_magenta},
     {pump4_picture, 32, 32, none_black_magenta},
     {pump5_picture, 40, 40, none_black_magenta},
     {pump6_picture, 48, 48, none_black_magenta},
-    {fuel_bar_picture, 2, 15, {"None", "#000000"}},                         // fuel-gauge bar
-    {cash0_picture, 4, 3, none_black_magenta},                              // cash signs, far to near
+    {fuel_bar_picture, 2, 15, {"None", "#000000"}},  // fuel-gauge bar
+    {cash0_picture, 4, 3, none_black_magenta},       // cash signs, far to near
     {cash1_picture, 6, 5, none_black_magenta},
     {cash2_picture, 10, 9, none_black_magenta},
     {cash3_picture, 14, 13, none_black_magenta},
     {cash4_picture, 22, 20, none_black_magenta},
     {cash5_picture, 30, 27, near_cash_palette},
     {cash6_picture, 38, 34, near_cash_palette},
-    {banner_cash_picture, 128, 16, none_black_magenta},                     // CASH
-    {banner_refueling_picture, 128, 16, none_black_magenta},                // REFUELING
+    {banner_cash_picture, 128, 16, none_black_magenta},       // CASH
+    {banner_refueling_picture, 128, 16, none_black_magenta},  // REFUELING
 };
 
 TEST_F(ImagesTest, EveryPictureHasItsSizeAndPaletteInOrder) {

@@ -1,5 +1,7 @@
 // The title and game loops as the shell runs them, on SDL's real queue and a
 // real screen: what each presents, and when, and what ends them.
+#include "shell/interactive_loops.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include "game/game_state.h"
 #include "game/score.h"
 #include "shell/event_loop.h"
-#include "shell/interactive_loops.h"
 #include "sound/clips.h"
 #include "test_support.h"
 
@@ -70,8 +71,8 @@ TEST_F(InteractiveLoopsTest, TheTitlePresentsItsFirstFrameAtOnceWithTheLastScore
     push_button_down(button_start);
     push_button_up(button_start);  // ends the loop
     EXPECT_EQ(run_attract(screen), start_game);
-    EXPECT_TRUE(screen_shows({credit_banner, player_slots[right_shoulder], left_edge[0], left_edge[3], left_edge[6],
-                              right_edge[0], right_edge[3], right_edge[6]},
+    EXPECT_TRUE(screen_shows({credit_banner, player_slots[right_shoulder], left_edge[0], left_edge[3],
+                              left_edge[6], right_edge[0], right_edge[3], right_edge[6]},
                              230));
     EXPECT_EQ(events_left(), 0);
 }
@@ -83,8 +84,8 @@ TEST_F(InteractiveLoopsTest, TheTitlesFrameIsComposedBeforeTheStripesMove) {
     EXPECT_EQ(run_attract(screen), start_game);
     // The first tick presented the stripes where they started; its advance
     // shows only in the next frame.
-    EXPECT_TRUE(screen_shows({credit_banner, player_slots[right_shoulder], left_edge[0], left_edge[3], left_edge[6],
-                              right_edge[0], right_edge[3], right_edge[6]},
+    EXPECT_TRUE(screen_shows({credit_banner, player_slots[right_shoulder], left_edge[0], left_edge[3],
+                              left_edge[6], right_edge[0], right_edge[3], right_edge[6]},
                              0));
     EXPECT_TRUE(left_edge[0]->lit && left_edge[4]->lit && !left_edge[3]->lit && !left_edge[6]->lit);
 }
@@ -127,10 +128,11 @@ TEST_F(InteractiveLoopsTest, AGamesFirstTickPresentsTheStartingPicture) {
     push_button_down(button_quit);
     push_tick();
     EXPECT_EQ(run_game(screen), abandoned);
-    EXPECT_TRUE(screen_shows({player_slots[right_shoulder], &spare_cars[0], &spare_cars[1], &spare_cars[2], fuel_icon,
-                              fuel_bars[0], fuel_bars[1], fuel_bars[2], fuel_bars[3], fuel_bars[4], left_edge[0],
-                              left_edge[3], left_edge[6], right_edge[0], right_edge[3], right_edge[6]},
-                             0));
+    EXPECT_TRUE(
+        screen_shows({player_slots[right_shoulder], &spare_cars[0], &spare_cars[1], &spare_cars[2], fuel_icon,
+                      fuel_bars[0], fuel_bars[1], fuel_bars[2], fuel_bars[3], fuel_bars[4], left_edge[0],
+                      left_edge[3], left_edge[6], right_edge[0], right_edge[3], right_edge[6]},
+                     0));
     EXPECT_EQ(score, 0);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 // The loaded scene: every segment's picture and place, the colour keys, the
 // golden all-lit frame, and the release of every surface.
+#include "display/layout.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "assets/image_set_xpm.h"
 #include "display/frame.h"
-#include "display/layout.h"
 #include "display/segment_groups.h"
 #include "test_support.h"
 
@@ -284,7 +285,8 @@ TEST(SegmentGroups, EveryPlaceStandsAtItsTableIndex) {
     link_segment_groups();
     auto index_of = [](const Segment *segment) { return static_cast<int>(segment - SegmentTable); };
     for (int lane = 0; lane < lane_count; ++lane)
-        for (int row = 0; row < row_count; ++row) EXPECT_EQ(index_of(traffic_grid[lane][row]), 3 * row + lane);
+        for (int row = 0; row < row_count; ++row)
+            EXPECT_EQ(index_of(traffic_grid[lane][row]), 3 * row + lane);
     for (int slot = 0; slot < player_slot_count; ++slot) EXPECT_EQ(index_of(player_slots[slot]), 21 + slot);
     EXPECT_EQ(index_of(spare_cars), 26);
     for (int digit = 0; digit < score_digit_count; ++digit)
@@ -294,9 +296,9 @@ TEST(SegmentGroups, EveryPlaceStandsAtItsTableIndex) {
         const Segment *segment;
         int index;
     } singles[] = {
-        {bonus_sign, 64},         {banner_push_start, 65}, {banner_game_over, 66},
-        {banner_crash, 67},       {banner_out_of_fuel, 68}, {credit_banner, 69},
-        {fuel_icon, 91},          {banner_cash, 104},      {banner_refueling, 105},
+        {bonus_sign, 64},   {banner_push_start, 65},  {banner_game_over, 66},
+        {banner_crash, 67}, {banner_out_of_fuel, 68}, {credit_banner, 69},
+        {fuel_icon, 91},    {banner_cash, 104},       {banner_refueling, 105},
     };
     for (const auto &single : singles) EXPECT_EQ(index_of(single.segment), single.index);
     for (int step = 0; step < row_count; ++step) {

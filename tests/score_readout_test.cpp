@@ -1,10 +1,11 @@
 // The score as the player reads it off the five seven-segment digits.
+#include "display/score_readout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "display/score_readout.h"
 #include "game/score.h"
 #include "test_support.h"
 
@@ -29,10 +30,10 @@ TEST_P(ShowScoreTest, ShowsTheLastFiveDigitsWithLeadingZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ShowScoreTest,
-                         ::testing::Values(ScoreCase{0, "00000"}, ScoreCase{7, "00007"}, ScoreCase{45, "00045"},
-                                           ScoreCase{12345, "12345"}, ScoreCase{99999, "99999"},
-                                           ScoreCase{100000, "00000"}, ScoreCase{123456, "23456"},
-                                           ScoreCase{2147483647, "83647"},
+                         ::testing::Values(ScoreCase{0, "00000"}, ScoreCase{7, "00007"},
+                                           ScoreCase{45, "00045"}, ScoreCase{12345, "12345"},
+                                           ScoreCase{99999, "99999"}, ScoreCase{100000, "00000"},
+                                           ScoreCase{123456, "23456"}, ScoreCase{2147483647, "83647"},
                                            // Never in play: negative remainders blank their digit.
                                            ScoreCase{-123, "00   "}));
 

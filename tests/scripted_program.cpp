@@ -208,8 +208,10 @@ void pause_for_many_ticks(int frame) {
     // the same frames whichever ticks bring them.
     SDL_Event waiting[128];
     SDL_PeepEvents(waiting, 128, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT));
-    if (frame == first_pause_frame) push_focus_lost();
-    else push_pad_button(6, true);  // Start in SDL's standard controller layout
+    if (frame == first_pause_frame)
+        push_focus_lost();
+    else
+        push_pad_button(6, true);  // Start in SDL's standard controller layout
     for (int i = 0; i < ticks_while_paused; ++i) push_tick();
     push_button_down(frame == first_pause_frame ? button_left : button_right);
     push_button_down(button_volume_up);  // heard only in the title
@@ -227,27 +229,27 @@ void push_random_event(bool in_game) {
     // Pad buttons only in a game: a raw desktop pad button may be Back, which
     // quits from the title.
     switch (random_below(in_game ? 3 : 2) + (in_game ? 0 : 1)) {
-    case 0: {
-        const int button = random_below(19);
-        event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.button = static_cast<Uint8>(button);
-        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        break;
-    }
-    case 1: {
-        static const SDLKey keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_SPACE,
-                                      SDLK_PLUS, SDLK_MINUS, SDLK_g, SDLK_x, SDLK_ESCAPE, SDLK_q};
-        const int choices = in_game ? 12 : 10;
-        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = keys[random_below(choices)];
-        break;
-    }
-    default:
-        event.jaxis.type = SDL_JOYAXISMOTION;
-        event.jaxis.axis = static_cast<Uint8>(random_below(2));
-        event.jaxis.value = static_cast<Sint16>(random_below(65536) - 32768);
-        break;
+        case 0: {
+            const int button = random_below(19);
+            event.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+            event.jbutton.button = static_cast<Uint8>(button);
+            event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            break;
+        }
+        case 1: {
+            static const SDLKey keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_SPACE,
+                                          SDLK_PLUS, SDLK_MINUS, SDLK_g, SDLK_x, SDLK_ESCAPE, SDLK_q};
+            const int choices = in_game ? 12 : 10;
+            event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = keys[random_below(choices)];
+            break;
+        }
+        default:
+            event.jaxis.type = SDL_JOYAXISMOTION;
+            event.jaxis.axis = static_cast<Uint8>(random_below(2));
+            event.jaxis.value = static_cast<Sint16>(random_below(65536) - 32768);
+            break;
     }
     SDL_PushEvent(&event);
     // The desktop pad's Start pauses a game; a paused game presents no frame
@@ -266,8 +268,8 @@ void push_storm(bool in_game) {
 void check(bool holds, const std::string &rule) {
     if (holds) return;
     if (invariant_failures++ < 10)
-        note("broken at game %d frame %d (game seed %u): %s", games_played, frames_in_phase, scripted_game_seed(),
-             rule.c_str());
+        note("broken at game %d frame %d (game seed %u): %s", games_played, frames_in_phase,
+             scripted_game_seed(), rule.c_str());
 }
 
 // What must hold in every frame of a game, whatever the buttons did.
@@ -314,7 +316,8 @@ void on_game_frame() {
 #endif
     // Queued before this frame's extra tick, which then comes after the
     // resume.
-    if (scenario == "pause" && (frames_in_phase == first_pause_frame || frames_in_phase == second_pause_frame))
+    if (scenario == "pause" &&
+        (frames_in_phase == first_pause_frame || frames_in_phase == second_pause_frame))
         pause_for_many_ticks(frames_in_phase);
     // One extra tick per frame plays the game as fast as it can be drawn.
     push_tick();
@@ -324,7 +327,8 @@ void on_game_frame() {
         push_storm(true);
         return;
     }
-    if (frames_in_phase == 1) note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
+    if (frames_in_phase == 1)
+        note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
     if (games_played == 1 && frames_in_phase == during_game_frame) run_command_during_game();
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
     if (scenario == "escape_then_close" && frames_in_phase == 200) {
@@ -344,7 +348,8 @@ void on_game_frame() {
 // lasts they are taken out when a game ends, so that it goes on over many
 // games; every other queued event stays for the title, in its order.
 bool quits_the_title(const SDL_Event &event) {
-    if (event.type == SDL_KEYDOWN) return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q;
+    if (event.type == SDL_KEYDOWN)
+        return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q;
     return event.type == SDL_JOYBUTTONDOWN;
 }
 
@@ -390,7 +395,8 @@ void on_loop_left(RunLoop loop, int result) {
              banner_game_over->lit ? "lit" : "unlit");
         note("game %d showed %d frames, digest %016llx", games_played, frames_in_phase,
              static_cast<unsigned long long>(game_frames_digest));
-        if (scenario == "pause") note("game %d showed %d frames while paused", games_played, frames_while_paused);
+        if (scenario == "pause")
+            note("game %d showed %d frames while paused", games_played, frames_while_paused);
         return;
     }
     if (scenario == "storm" && result != quit_program) return;
@@ -405,21 +411,21 @@ int surfaces_in_scene() {
 
 void on_shutdown_step(ShutdownStep step) {
     switch (step) {
-    case ShutdownStep::releasing_scene:
-        phase = Phase::shutdown;
-        surfaces_held = surfaces_in_scene();
-        break;
-    case ShutdownStep::scene_released:
-        note("free_scene released %d surfaces", surfaces_held - surfaces_in_scene());
-        break;
-    case ShutdownStep::sound_closed:
-        note("close_audio");
-        break;
-    case ShutdownStep::handing_back:
-        // Whatever the way here, nothing of the scene is still held: after a
-        // sound failure nothing was loaded, after the title it was released.
-        note("hand back holding %d surfaces", surfaces_in_scene());
-        break;
+        case ShutdownStep::releasing_scene:
+            phase = Phase::shutdown;
+            surfaces_held = surfaces_in_scene();
+            break;
+        case ShutdownStep::scene_released:
+            note("free_scene released %d surfaces", surfaces_held - surfaces_in_scene());
+            break;
+        case ShutdownStep::sound_closed:
+            note("close_audio");
+            break;
+        case ShutdownStep::handing_back:
+            // Whatever the way here, nothing of the scene is still held: after a
+            // sound failure nothing was loaded, after the title it was released.
+            note("hand back holding %d surfaces", surfaces_in_scene());
+            break;
     }
 }
 }  // namespace

@@ -2,12 +2,12 @@
 #include "test_support.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 #include "display/frame.h"
 #include "game/buttons.h"
@@ -79,8 +79,12 @@ void open_game_screen(Uint32 subsystems, SDL_Surface **screen) {
     if (screen != nullptr) *screen = opened;
 }
 
-void push_button_down(int button) { ASSERT_TRUE(push_button(button, true)) << "no key stands for button " << button; }
-void push_button_up(int button) { ASSERT_TRUE(push_button(button, false)) << "no key stands for button " << button; }
+void push_button_down(int button) {
+    ASSERT_TRUE(push_button(button, true)) << "no key stands for button " << button;
+}
+void push_button_up(int button) {
+    ASSERT_TRUE(push_button(button, false)) << "no key stands for button " << button;
+}
 
 CommandResult run_command(const std::string &command_line) {
     char err_path[] = "/tmp/lcdrive-test-stderr-XXXXXX";

@@ -5,9 +5,9 @@
 #include "display/segment_table.h"
 
 constexpr int lane_count = 3;
-constexpr int row_count = 7;         // 0 farthest (at the horizon) to 6 nearest
+constexpr int row_count = 7;  // 0 farthest (at the horizon) to 6 nearest
 constexpr int nearest_row = row_count - 1;
-constexpr int player_slot_count = 5; // 0 left shoulder, 1..3 below lanes 0..2, 4 right shoulder
+constexpr int player_slot_count = 5;  // 0 left shoulder, 1..3 below lanes 0..2, 4 right shoulder
 constexpr int left_shoulder = 0;
 constexpr int right_shoulder = 4;
 constexpr int spare_car_count = 3;
@@ -92,9 +92,9 @@ struct DigitSegments {
 
 extern Segment *traffic_grid[lane_count][row_count];  // [lane][row], lane 0 left
 extern Segment *player_slots[player_slot_count];
-extern Segment *spare_cars;  // three consecutive records, left to right
+extern Segment *spare_cars;                            // three consecutive records, left to right
 extern DigitSegments score_digits[score_digit_count];  // digit 0 most significant
-extern Segment *bonus_sign;  // the $50 note the player carries
+extern Segment *bonus_sign;                            // the $50 note the player carries
 extern Segment *banner_push_start;
 extern Segment *banner_game_over;
 extern Segment *banner_crash;
@@ -105,7 +105,7 @@ extern Segment *right_edge[row_count];
 extern Segment *pump_track[row_count];  // right shoulder
 extern Segment *fuel_icon;
 extern Segment *fuel_bars[fuel_bar_count];  // left to right
-extern Segment *cash_track[row_count];  // left shoulder
+extern Segment *cash_track[row_count];      // left shoulder
 extern Segment *banner_cash;
 extern Segment *banner_refueling;
 

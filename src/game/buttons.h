@@ -3,13 +3,13 @@
 #pragma once
 
 enum HandheldButton {
-    button_left = 2,            // steers left
-    button_right = 6,           // steers right
-    button_start = 8,           // starts a game from the title
-    button_select = 9,          // quits from the title
-    button_right_shoulder = 10, // steers right
-    button_left_shoulder = 11,  // steers left
-    button_quit = 15,           // quits from the title, abandons a game
+    button_left = 2,             // steers left
+    button_right = 6,            // steers right
+    button_start = 8,            // starts a game from the title
+    button_select = 9,           // quits from the title
+    button_right_shoulder = 10,  // steers right
+    button_left_shoulder = 11,   // steers left
+    button_quit = 15,            // quits from the title, abandons a game
     button_volume_up = 16,
     button_volume_down = 17,
 };

@@ -99,7 +99,8 @@ const char usage_text[] =
     "The manual: man 6 lcdrive (data/lcdrive.6.in in the source), with how to play.\n";
 
 const char version_text[] =
-    "lcdrive " LCDRIVE_VERSION "\n"
+    "lcdrive " LCDRIVE_VERSION
+    "\n"
     "Copyright 2026 the lcdrive developers; free software under the MIT licence (SPDX: MIT).\n";
 
 // The desktop's own keys, besides those it shares with the browser
@@ -203,9 +204,10 @@ void explain_missing_display() {
         SDL_SetError("no display found (the Wayland display WAYLAND_DISPLAY=%s cannot be reached)",
                      wayland_display);
     } else {
-        SDL_SetError("no display found (neither the X server DISPLAY=%s nor the Wayland display "
-                     "WAYLAND_DISPLAY=%s can be reached)",
-                     x_display, wayland_display);
+        SDL_SetError(
+            "no display found (neither the X server DISPLAY=%s nor the Wayland display "
+            "WAYLAND_DISPLAY=%s can be reached)",
+            x_display, wayland_display);
     }
 }
 
@@ -247,7 +249,8 @@ void scale_by_whole_numbers(bool whole) {
     void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (sdl2 == nullptr) return;
     const auto get_renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
-    const auto set_integer_scale = reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+    const auto set_integer_scale =
+        reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
     void *window = get_window();
     void *renderer = window != nullptr && get_renderer != nullptr ? get_renderer(window) : nullptr;
     if (renderer != nullptr && set_integer_scale != nullptr) set_integer_scale(renderer, whole ? 1 : 0);

@@ -29,15 +29,9 @@ static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 16, 
 
 // The card's lines; the full screen's keys are the binding's.
 KeysCardLine keys_card_lines[] = {
-    {"LEFT A / RIGHT D", "STEER"},
-    {"ENTER, SPACE", "START A GAME"},
-    {"ESC", "END A GAME, QUIT"},
-    {"Q", "QUIT ON THE TITLE"},
-    {"+ / -", "LOUDER / QUIETER"},
-    {"P, PAUSE", "PAUSE, GO ON"},
-    {"G", "UNLIT SEGMENTS"},
-    {"M", "MUTE, SOUND ON"},
-    {nullptr, "FULL SCREEN"},
+    {"LEFT A / RIGHT D", "STEER"}, {"ENTER, SPACE", "START A GAME"}, {"ESC", "END A GAME, QUIT"},
+    {"Q", "QUIT ON THE TITLE"},    {"+ / -", "LOUDER / QUIETER"},    {"P, PAUSE", "PAUSE, GO ON"},
+    {"G", "UNLIT SEGMENTS"},       {"M", "MUTE, SOUND ON"},          {nullptr, "FULL SCREEN"},
     {"F1, H", "THESE KEYS"},
 };
 constexpr int full_screen_line = 8;

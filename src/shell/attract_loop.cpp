@@ -15,7 +15,9 @@ struct AttractLoop {
     SDL_Surface *screen;
 };
 
-bool attract_loop_has_ended(void *data) { return attract_has_ended(static_cast<AttractLoop *>(data)->attract); }
+bool attract_loop_has_ended(void *data) {
+    return attract_has_ended(static_cast<AttractLoop *>(data)->attract);
+}
 
 void attract_tick_step(void *data) {
     AttractLoop &loop = *static_cast<AttractLoop *>(data);

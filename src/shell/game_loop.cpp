@@ -19,14 +19,18 @@ constexpr Uint32 sleep_after_button_ms = 20;
 // (Templates, so that only the branch for this build's SDL is compiled.)
 template <typename TimerId>
 TickTimerHandle handle_of(TimerId timer) {
-    if constexpr (std::is_pointer_v<TimerId>) return reinterpret_cast<TickTimerHandle>(timer);
-    else return static_cast<TickTimerHandle>(timer);
+    if constexpr (std::is_pointer_v<TimerId>)
+        return reinterpret_cast<TickTimerHandle>(timer);
+    else
+        return static_cast<TickTimerHandle>(timer);
 }
 
 template <typename TimerId>
 TimerId timer_of(TickTimerHandle handle) {
-    if constexpr (std::is_pointer_v<TimerId>) return reinterpret_cast<TimerId>(handle);
-    else return static_cast<TimerId>(handle);
+    if constexpr (std::is_pointer_v<TimerId>)
+        return reinterpret_cast<TimerId>(handle);
+    else
+        return static_cast<TimerId>(handle);
 }
 
 struct GameLoop {
@@ -56,8 +60,8 @@ int run_game(SDL_Surface *screen) {
     loop.game.tick_timer = handle_of(start_tick_timer(game_tick_period_ms));
     set_up_game(loop.game);
     // Nothing is drawn before the first tick: the title's last frame stays.
-    const LoopSteps steps = {&loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms,
-                             true};
+    const LoopSteps steps = {
+        &loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms, true};
     run_event_loop(timer_of<SDL_TimerID>(loop.game.tick_timer), steps);
     return loop.game.state;
 }

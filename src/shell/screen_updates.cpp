@@ -56,7 +56,8 @@ ScreenArea differing_area(const ShownFrame &a, const ShownFrame &b) {
 // Copies that part of work_surface to the screen and refreshes it alone.
 void present_frame_area(SDL_Surface *screen, const ScreenArea &area) {
     SDL_Rect part = {static_cast<Sint16>(area.left), static_cast<Sint16>(area.top),
-                     static_cast<Uint16>(area.right - area.left), static_cast<Uint16>(area.bottom - area.top)};
+                     static_cast<Uint16>(area.right - area.left),
+                     static_cast<Uint16>(area.bottom - area.top)};
     SDL_Rect place = part;
     SDL_BlitSurface(work_surface, &part, screen, &place);
     SDL_UpdateRect(screen, part.x, part.y, part.w, part.h);

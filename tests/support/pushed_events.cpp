@@ -48,8 +48,8 @@ bool push_button(int button, bool down) {
         SDLKey key;
     };
     static const ButtonKey keys[] = {
-        {button_left, SDLK_LEFT},         {button_right, SDLK_RIGHT},          {button_start, SDLK_RETURN},
-        {button_select, SDLK_q},          {button_quit, SDLK_ESCAPE},          {button_volume_up, SDLK_KP_PLUS},
+        {button_left, SDLK_LEFT},         {button_right, SDLK_RIGHT}, {button_start, SDLK_RETURN},
+        {button_select, SDLK_q},          {button_quit, SDLK_ESCAPE}, {button_volume_up, SDLK_KP_PLUS},
         {button_volume_down, SDLK_MINUS},
     };
     for (const ButtonKey &entry : keys) {

@@ -8,6 +8,7 @@ int sample_at(const std::uint8_t *bytes, std::size_t index) {
 
 std::vector<int> samples_of(const std::uint8_t *bytes, std::size_t byte_count) {
     std::vector<int> samples;
-    for (std::size_t index = 0; 2 * index + 1 < byte_count; ++index) samples.push_back(sample_at(bytes, index));
+    for (std::size_t index = 0; 2 * index + 1 < byte_count; ++index)
+        samples.push_back(sample_at(bytes, index));
     return samples;
 }

@@ -23,6 +23,7 @@ std::vector<std::string> broken_screen_rules() {
     // Spare cars go from the right: the lit ones are always the leftmost.
     for (int spare = 1; spare < spare_car_count; ++spare)
         if (spare_cars[spare].lit && !spare_cars[spare - 1].lit)
-            broken.push_back("spare cars go from the right: spare " + std::to_string(spare) + " is lit alone");
+            broken.push_back("spare cars go from the right: spare " + std::to_string(spare) +
+                             " is lit alone");
     return broken;
 }
