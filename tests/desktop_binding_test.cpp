@@ -113,11 +113,7 @@ TEST_F(DesktopBindingTest, KeyRepeatIsOffAndTheWindowIsNamedAfterTheGame) {
     SDL_GetKeyRepeat(&delay_ms, &interval_ms);
     EXPECT_EQ(delay_ms, 0);
     EXPECT_EQ(interval_ms, 0);
-    char *title = nullptr;
-    char *icon_title = nullptr;
-    SDL_WM_GetCaption(&title, &icon_title);
-    ASSERT_NE(title, nullptr);
-    EXPECT_STREQ(title, "lcdrive");
+    EXPECT_EQ(window_title(), "lcdrive");
 }
 
 // The pad's buttons in SDL's standard game-controller layout, and the
@@ -264,34 +260,22 @@ TEST_F(DesktopBindingTest, F11AndAltEnterToggleFullScreenAndPressNothing) {
 
 TEST_F(DesktopBindingTest, APausedGameIsNamedInTheWindowTitle) {
     platform_after_video();
-    const auto title = [] {
-        char *title = nullptr;
-        char *icon_title = nullptr;
-        SDL_WM_GetCaption(&title, &icon_title);
-        return std::string(title != nullptr ? title : "");
-    };
     platform_show_paused(true);
-    EXPECT_EQ(title(), "lcdrive (paused)");
+    EXPECT_EQ(window_title(), "lcdrive (paused)");
     platform_show_paused(false);
-    EXPECT_EQ(title(), "lcdrive");
+    EXPECT_EQ(window_title(), "lcdrive");
 }
 
 // The first title screen names the keys card's key in the window's title,
 // once: after a game has started, the title screen is named plainly.
 TEST_F(DesktopBindingTest, TheFirstTitleScreenNamesF1InTheWindowTitle) {
     platform_after_video();
-    const auto title = [] {
-        char *title = nullptr;
-        char *icon_title = nullptr;
-        SDL_WM_GetCaption(&title, &icon_title);
-        return std::string(title != nullptr ? title : "");
-    };
     platform_show_title_screen(true);
-    EXPECT_EQ(title(), "lcdrive - F1: keys");
+    EXPECT_EQ(window_title(), "lcdrive - F1: keys");
     platform_show_title_screen(false);
-    EXPECT_EQ(title(), "lcdrive");
+    EXPECT_EQ(window_title(), "lcdrive");
     platform_show_title_screen(true);
-    EXPECT_EQ(title(), "lcdrive");
+    EXPECT_EQ(window_title(), "lcdrive");
 }
 
 // The three settings made before SDL starts, and the user's values, which win.

@@ -308,13 +308,6 @@ void push_focus(bool gained) {
     SDL_PushEvent(&event);
 }
 
-std::string window_title() {
-    char *title = nullptr;
-    char *icon_title = nullptr;
-    SDL_WM_GetCaption(&title, &icon_title);
-    return title != nullptr ? title : "";
-}
-
 // A game paused for many tick periods: no tick reaches it, only the quit and
 // volume buttons do, and the other pause key resumes it.
 TEST_F(EventLoopTest, APausedGameTakesNoTickAndOnlyTheQuitAndVolumeButtons) {

@@ -171,13 +171,6 @@ void close_window() {
 }
 
 #ifdef LCDRIVE_PLATFORM_desktop
-std::string window_title() {
-    char *title = nullptr;
-    char *icon_title = nullptr;
-    SDL_WM_GetCaption(&title, &icon_title);
-    return title != nullptr ? title : "";
-}
-
 // The desktop shows a paused game in the window title.
 bool paused_by_the_title() { return window_title().find("(paused)") != std::string::npos; }
 

@@ -106,3 +106,10 @@ CommandResult run_command(const std::string &command_line) {
     unlink(err_path);
     return result;
 }
+
+std::string window_title() {
+    char *title = nullptr;
+    char *icon_title = nullptr;
+    SDL_WM_GetCaption(&title, &icon_title);
+    return title != nullptr ? title : "";
+}

@@ -13,6 +13,9 @@
 #include "pushed_events.h"
 #include "sound/clip_player.h"
 
+// The window's title as SDL holds it, or "" when none was set.
+std::string window_title();
+
 // The clip most recently started since forget_clips_started(), or nullptr.
 void forget_clips_started();
 const Clip *last_clip_started();

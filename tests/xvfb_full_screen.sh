@@ -40,14 +40,7 @@ centred_at="+$(((screen_width - window_width) / 2))+$(((screen_height - window_h
 
 start_xvfb "${screen_width}x${screen_height}"
 
-# evilwm names no font of its own that Xvfb surely has; "fixed" is always there.
-evilwm -fn fixed >"$work/wm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-kill -0 "$wm_pid" 2>/dev/null || fail "evilwm did not start"
+start_window_manager
 
 start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
 find_window "at start"

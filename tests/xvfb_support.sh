@@ -57,6 +57,19 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
+# start_window_manager: evilwm on the X screen, in wm_pid, waiting at most 5 s
+# until it says it manages the screen (needs evilwm and xprop).
+# evilwm names no font of its own that Xvfb surely has; "fixed" is always there.
+start_window_manager() {
+  evilwm -fn fixed >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+  fail "evilwm did not start"
+}
+
 # start_as_a_user NAME=VALUE...: the program in the background, in
 # program_pid, as a user starts it: the real video driver and none of
 # sdl12-compat's settings, with the settings given (the sound driver). Its

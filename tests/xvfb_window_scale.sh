@@ -17,16 +17,6 @@ program=$1
 # shellcheck source=tests/xvfb_support.sh
 source "$(dirname "$0")/xvfb_support.sh" evilwm xdotool xwininfo xprop import convert compare
 
-start_window_manager() {
-  evilwm -fn fixed >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    sleep 0.1
-  done
-  fail "evilwm did not start"
-}
-
 stop_everything() {
   local pid
   for pid in $program_pid $wm_pid $xvfb_pid; do
