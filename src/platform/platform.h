@@ -76,7 +76,7 @@ void platform_show_paused(bool paused);
 // ---- What a player keeps between runs (shell/kept.cpp decides what and
 // when; the binding says where): each record is one short text, read and
 // replaced whole.
-enum class KeptRecord { best_score, sound };
+enum class KeptRecord { best_score, sound, last_game, best_game };
 
 // False on the handheld, which keeps nothing and says nothing: then none of
 // the calls below is made.

@@ -3,9 +3,17 @@
 
 #include <SDL.h>
 
+struct Replay;
+
 // Main thread: runs the title screen until the player chooses; returns an
 // AttractResult (1 start a game, 2 quit, 0 when a wait failed first).
 int run_attract(SDL_Surface *screen);
 
 // Main thread: plays one game to its end; returns its final GameState.
 int run_game(SDL_Surface *screen);
+
+// Main thread: plays `replay` in the window at the game's own pace, with its
+// frames and sounds, until its events end or the watcher presses quit (the
+// player's other buttons do nothing; pause works as in a game); returns the
+// final GameState. Nothing is recorded.
+int watch_game(SDL_Surface *screen, const Replay &replay);

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "shell/interactive_loops.h"
 #include "shell/kept.h"
+#include "shell/replays.h"
 #include "shell/start_up.h"
 #include "sound/clip_player.h"
 
@@ -45,13 +46,24 @@ int run_program() {
         return 0;
     }
     if (audio_device_open()) SDL_PauseAudio(1);
+    const Replay *watched = nullptr;
+    if constexpr (replays_recorded) watched = replay_to_watch();
+    // Watching changes nothing kept: the records are read, never written.
+    if (watched != nullptr) keep_nothing_this_run();
     load_kept();
     load_scene();
     if (platform_can_toggle_ghosts()) make_ghost_layer();
-    show_splash(screen, splash_duration_ms);
+    if (watched != nullptr) {
+        // The replay straight away, then the program ends.
+        platform_loop_entered(RunLoop::game);
+        const int watched_result = watch_game(screen, *watched);
+        platform_loop_left(RunLoop::game, watched_result);
+    } else {
+        show_splash(screen, splash_duration_ms);
+    }
 
     // Only the title screen can end the program; a game always returns to it.
-    for (;;) {
+    while (watched == nullptr) {
         platform_loop_entered(RunLoop::title);
         const int choice = run_attract(screen);
         platform_loop_left(RunLoop::title, choice);
@@ -61,6 +73,7 @@ int run_program() {
         platform_loop_entered(RunLoop::game);
         const int game_result = run_game(screen);
         keep_game_score(score);
+        if constexpr (replays_recorded) keep_game_replay(recorded_game());
         platform_loop_left(RunLoop::game, game_result);
     }
 

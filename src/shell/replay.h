@@ -18,9 +18,9 @@ constexpr int replay_check_interval_ticks = 8;
 // byte cap is refused before it is read. Every replay written within the
 // tick and event caps fits the byte cap.
 constexpr int32_t replay_ticks_max = 4 * 60 * 60 * 25;
-constexpr int replay_events_max = 1 << 17;
+constexpr int replay_events_max = 1 << 16;
 constexpr int replay_checks_max = replay_ticks_max / replay_check_interval_ticks;
-constexpr std::size_t replay_bytes_max = 4u << 20;
+constexpr std::size_t replay_bytes_max = 1u << 20;
 constexpr int replay_program_version_size = 16;  // "1.0.0" and the like, with its NUL
 
 // One entry of the events, in the order the loop dispatched them: a run of
