@@ -84,6 +84,23 @@ TEST(DesktopReplay, AGameIsKeptAndChecksAsRecorded) {
     EXPECT_EQ(check(scratch, scratch.kept("last-game.lcdreplay")).exit_status, 0);
 }
 
+// Watched in the window through the real event loop, a kept replay shows
+// the frames it recorded, one a tick, and nothing is kept meanwhile.
+TEST(DesktopReplay, AWatchedReplayShowsTheFramesRecorded) {
+    Scratch scratch;
+    const std::string replay = std::string(LCDRIVE_SOURCE_DIR) + "/tests/replays/abandoned_with_escape.lcdreplay";
+    const std::string recorded = read_file(replay);
+    std::smatch ticks, digest;
+    ASSERT_TRUE(std::regex_search(recorded, ticks, std::regex("\nticks (\\d+)\n")));
+    ASSERT_TRUE(std::regex_search(recorded, digest, std::regex("\ndigest ([0-9a-f]{16})\n")));
+    const CommandResult run = run_command(scratch.with_data() + scripted + " watch '" + replay + "'");
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("game 1 showed " + ticks[1].str() + " frames, digest " + digest[1].str() + "\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(listing(scratch.path("data/lcdrive")), "") << "watching keeps nothing";
+}
+
 // A replay that this program plays otherwise: told where the frames part.
 TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
     Scratch scratch;

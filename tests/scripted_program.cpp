@@ -24,6 +24,12 @@
 //                 screen before and after the game, and two presses of the
 //                 volume down key and one of M (mute) on the title before
 //                 the game (the desktop)
+//   drive         like game_over, the car steered by a simple driver that
+//                 reads the lit segments as a player reads the screen: it
+//                 keeps out of the way of the cars, fetches cash and refuels
+//                 (what made the long game of tests/replays)
+//   watch FILE    watch the replay FILE as `lcdrive --replay FILE` does,
+//                 then end (desktop and browser builds)
 //   storm N [S]   N random presses and releases of every button (and, on the
 //                 desktop, keys and pad moves) over many games, checking the
 //                 game's invariants at every frame, then quit. The games are
@@ -50,6 +56,7 @@
 #include "platform/scripted.h"
 #include "screen_rules.h"
 #include "shell/program.h"
+#include "shell/replays.h"
 #include "test_support.h"
 
 namespace {
@@ -301,6 +308,64 @@ void on_attract_frame() {
     }
 }
 
+// The drive scenario's driver, once every few frames: the place to make for
+// (the cash on the left shoulder while no note is carried, the pump on the
+// right one while it is), one step toward it when the place beside is clear,
+// and out of a lane with a car about to reach the car.
+// How soon a car reaches the car at `slot`: 2 when it stands in the nearest
+// row (the next traffic step is a crash), 1 in the row before, else 0.
+int danger_at(int slot) {
+    if (slot == left_shoulder || slot == right_shoulder) return 0;
+    const int lane = slot - 1;
+    if (traffic_grid[lane][nearest_row]->lit) return 2;
+    return traffic_grid[lane][nearest_row - 1]->lit ? 1 : 0;
+}
+
+bool on_its_way(Segment *const track[row_count]) {
+    for (int row = 0; row < nearest_row; ++row)
+        if (track[row]->lit) return true;
+    return false;
+}
+
+// The press last made, from which place: the next waits until it is done
+// (the car has moved) or a dozen frames have passed (it was refused).
+int pressed_at_slot = -1;
+int frames_since_press = 0;
+
+void drive() {
+    const int slot = lit_slot();
+    if (slot < 0) return;
+    if (slot == pressed_at_slot && ++frames_since_press < 4) return;
+    pressed_at_slot = -1;
+    const bool cash_open = on_its_way(cash_track) && !bonus_sign->lit;
+    const bool pump_open = on_its_way(pump_track) && bonus_sign->lit;
+    int target = 2;
+    if (cash_open)
+        target = left_shoulder;
+    else if (pump_open)
+        target = right_shoulder;
+    int best = slot;
+    int best_cost = 1000;
+    for (int next = slot - 1; next <= slot + 1; ++next) {
+        if (next < left_shoulder || next > right_shoulder) continue;
+        if (next == left_shoulder && next != slot && !cash_open) continue;
+        if (next == right_shoulder && next != slot && !pump_open) continue;
+        const int distance = next > target ? next - target : target - next;
+        const int cost = danger_at(next) * 10 + distance;
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = next;
+        }
+    }
+    if (std::getenv("LCDRIVE_DRIVE_DEBUG")) note("f%d slot %d target %d best %d d%d%d%d spare %d", frames_in_phase, slot, target, best, danger_at(1), danger_at(2), danger_at(3), spare_cars[0].lit + spare_cars[1].lit + spare_cars[2].lit);
+    if (best == slot) return;
+    // Pressed and let go, as a player does; then a few frames to see it done.
+    push_button_down(best < slot ? button_left : button_right);
+    push_button_up(best < slot ? button_left : button_right);
+    pressed_at_slot = slot;
+    frames_since_press = 0;
+}
+
 void on_game_frame() {
     add_frame_to_digest();
 #ifdef LCDRIVE_PLATFORM_desktop
@@ -312,8 +377,9 @@ void on_game_frame() {
     if (scenario == "pause" &&
         (frames_in_phase == first_pause_frame || frames_in_phase == second_pause_frame))
         pause_for_many_ticks(frames_in_phase);
-    // One extra tick per frame plays the game as fast as it can be drawn.
-    push_tick();
+    // One extra tick per frame plays the game as fast as it can be drawn;
+    // the driver plays at the game's own pace, so that it sees what it steers.
+    if (scenario != "drive") push_tick();
     if (scenario == "storm") {
         if (frames_in_phase == 1) score_at_last_frame = 0;
         check_invariants();
@@ -329,6 +395,7 @@ void on_game_frame() {
         close_window();
     }
     if (scenario == "close_window" && frames_in_phase == 200) push_quit();
+    if (scenario == "drive") drive();
     if (scenario == "record" && frames_in_phase % 4 == 0) {
         if (random_below(3) == 0) push_button_down(random_below(2) ? button_left : button_right);
         char path[512];
@@ -427,7 +494,7 @@ int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s game_over|abandon|close_window|escape_then_close|pause|kept|"
-                     "record [frame directory]|storm N [seed]\n",
+                     "record [frame directory]|drive|watch FILE|storm N [seed]\n",
                      argv[0]);
         return 2;
     }
@@ -439,6 +506,9 @@ int main(int argc, char **argv) {
         if (argc > 3) seed = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     }
     input_random.seed(seed);
+    if constexpr (replays_recorded) {
+        if (scenario == "watch" && (argc < 3 || !read_replay_to_watch(argv[2]))) return 2;
+    }
     scripted_run = {seed, on_frame_composed, on_loop_entered, on_loop_left, on_shutdown_step, on_frame_shown};
     const int status = run_program();
     if (scenario == "storm")
