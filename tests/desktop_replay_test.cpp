@@ -101,6 +101,23 @@ TEST(DesktopReplay, AWatchedReplayShowsTheFramesRecorded) {
     EXPECT_EQ(listing(scratch.path("data/lcdrive")), "") << "watching keeps nothing";
 }
 
+// W on the title watches the best game kept, frame for frame, saying so in
+// the window's title, and comes back to the title; nothing kept changes.
+TEST(DesktopReplay, WOnTheTitleWatchesTheBestGame) {
+    Scratch scratch;
+    const CommandResult run = run_command(scratch.with_data() + scripted + " watch_best");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    std::smatch first, watched;
+    ASSERT_TRUE(std::regex_search(run.out, first, std::regex("game 1 showed (\\d+) frames, digest ([0-9a-f]{16})")))
+        << run.out;
+    ASSERT_TRUE(std::regex_search(run.out, watched, std::regex("game 2 showed (\\d+) frames, digest ([0-9a-f]{16})")))
+        << run.out;
+    EXPECT_EQ(watched[1].str(), first[1].str());
+    EXPECT_EQ(watched[2].str(), first[2].str());
+    EXPECT_NE(run.out.find("game window title: lcdrive - watching the best game"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("attract 3 returns 2"), std::string::npos) << "back to the title: " << run.out;
+}
+
 // A replay that this program plays otherwise: told where the frames part.
 TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
     Scratch scratch;

@@ -28,6 +28,9 @@
 //                 reads the lit segments as a player reads the screen: it
 //                 keeps out of the way of the cars, fetches cash and refuels
 //                 (what made the long game of tests/replays)
+//   watch_best    like game_over, then W on the second title screen: the
+//                 best game kept watched, with the window's title noted
+//                 (the desktop), then quit with 9 from the third
 //   watch FILE    watch the replay FILE as `lcdrive --replay FILE` does,
 //                 then end (desktop and browser builds)
 //   storm N [S]   N random presses and releases of every button (and, on the
@@ -300,6 +303,12 @@ void on_attract_frame() {
     }
 #endif
     if (frames_in_phase != 3) return;
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (scenario == "watch_best" && attract_visits == 2) {
+        push_key_down(SDLK_w);
+        return;
+    }
+#endif
     if (attract_visits == 1) {
         push_button_down(button_start);
         push_button_up(button_start);
@@ -388,6 +397,9 @@ void on_game_frame() {
     }
     if (frames_in_phase == 1)
         note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (scenario == "watch_best" && frames_in_phase == 1) note("game window title: %s", window_title().c_str());
+#endif
     if (games_played == 1 && frames_in_phase == during_game_frame) run_command_during_game();
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
     if (scenario == "escape_then_close" && frames_in_phase == 200) {

@@ -24,15 +24,16 @@ const KeyBinding shared_key_bindings[] = {
     {SDLK_g, press_toggle_ghosts, "G"},               // show or hide the unlit segments faintly
     {SDLK_m, press_toggle_mute, "M"},                 // mute or unmute the sound
     {SDLK_h, press_show_keys, "H"},                   // the keys card
+    {SDLK_w, press_watch_best_game, "W"},             // watch the best game kept, from the title
 };
-static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 16, "sixteen shared keys");
+static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 17, "seventeen shared keys");
 
 // The card's lines; the full screen's keys are the binding's.
 KeysCardLine keys_card_lines[] = {
     {"LEFT A / RIGHT D", "STEER"}, {"ENTER, SPACE", "START A GAME"}, {"ESC", "END A GAME, QUIT"},
     {"Q", "QUIT ON THE TITLE"},    {"+ / -", "LOUDER / QUIETER"},    {"P, PAUSE", "PAUSE, GO ON"},
     {"G", "UNLIT SEGMENTS"},       {"M", "MUTE, SOUND ON"},          {nullptr, "FULL SCREEN"},
-    {"F1, H", "THESE KEYS"},
+    {"F1, H", "THESE KEYS"},       {"W", "WATCH THE BEST GAME"},
 };
 constexpr int full_screen_line = 8;
 

@@ -18,6 +18,7 @@ enum ShellPress {
     press_start_or_toggle_pause = 103,  // a pad's Start: start a game from the title, pause or resume one
     press_toggle_mute = 104,            // M: mute or unmute the sound
     press_show_keys = 105,              // F1, H: the keys card over the picture, until any key
+    press_watch_best_game = 106,        // W: watch the best game kept, from the title
 };
 
 // One line of the keys card: keys and what they do, in the banner type's
@@ -112,6 +113,10 @@ struct KeptView {
 };
 void platform_show_kept(const KeptView &view);
 
+// Main thread, when the best game kept is watched from the title (true) and
+// when the watching ends (false): say so outside the frame (the window's
+// title, the page).
+void platform_show_watching(bool watching);
 // Main thread, when the title screen comes (true) and when a game starts
 // (false): the first title screen says outside the frame how to see the keys.
 void platform_show_title_screen(bool on_title);

@@ -162,6 +162,15 @@ KeysCard platform_keys_card() { return keys_card_with_full_screen("F"); }
 // The page's own sign, beside the screen, says that the game is paused.
 bool platform_draws_paused_sign() { return false; }
 
+// The page says under the screen that the best game is being watched.
+void platform_show_watching(bool watching) {
+    EM_ASM(
+        {
+            if (Module.lcdriveWatching) Module.lcdriveWatching(!!$0);
+        },
+        watching ? 1 : 0);
+}
+
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
     EM_ASM(

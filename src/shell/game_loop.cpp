@@ -13,6 +13,7 @@
 #include "shell/interactive_loops.h"
 #include "shell/replays.h"
 #include "shell/screen_updates.h"
+#include "sound/clip_player.h"
 
 namespace {
 constexpr Uint32 game_tick_period_ms = 40;
@@ -48,6 +49,7 @@ struct GameLoop {
     const Replay *watched;
     int next_event;
     int32_t ticks_played_of_run;
+    bool any_button_ends;
     bool watching_ended;
 };
 
@@ -103,16 +105,21 @@ void watching_tick_step(void *data) {
 }
 
 // The watcher's own buttons never reach the game; Escape (or a closed
-// window) ends the watching.
+// window) ends the watching, and so does any of the game's buttons when the
+// watching came from the title.
 void watching_button_step(void *data, int button) {
-    if (button == button_quit) static_cast<GameLoop *>(data)->watching_ended = true;
+    GameLoop &loop = *static_cast<GameLoop *>(data);
+    if (button == button_quit || loop.any_button_ends) loop.watching_ended = true;
 }
 
 // What run_game and watch_game share: the start of a game, its loop, its end.
-int play_game(SDL_Surface *screen, const Replay *watched) {
+int play_game(SDL_Surface *screen, const Replay *watched, bool any_button_ends) {
     GameLoop loop = {};
     loop.screen = screen;
     loop.watched = watched;
+    loop.any_button_ends = any_button_ends;
+    // The replay's volume presses are heard, but the player's volume stays.
+    const int volume_before = volume_step();
     loop.frames_digest = replay_digest_start;
     platform_show_title_screen(false);
     const unsigned seed = watched != nullptr ? watched->seed : platform_game_seed();
@@ -125,17 +132,20 @@ int play_game(SDL_Surface *screen, const Replay *watched) {
     set_up_game(loop.game);
     // Nothing is drawn before the first tick: the title's last frame stays.
     const LoopSteps playing = {
-        &loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms, true};
-    const LoopSteps watching = {
-        &loop, watching_has_ended, watching_tick_step, watching_button_step, 0, true};
+        &loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms, true, nullptr};
+    const LoopSteps watching = {&loop, watching_has_ended, watching_tick_step, watching_button_step, 0, true,
+                                nullptr};
     run_event_loop(timer_of<SDL_TimerID>(loop.game.tick_timer), watched != nullptr ? watching : playing);
     if constexpr (replays_recorded) {
         if (watched == nullptr) replay_finish(recorded_game(), score, loop.frames_digest);
     }
+    if (watched != nullptr) set_volume_step(volume_before);
     return loop.game.state;
 }
 }  // namespace
 
-int run_game(SDL_Surface *screen) { return play_game(screen, nullptr); }
+int run_game(SDL_Surface *screen) { return play_game(screen, nullptr, false); }
 
-int watch_game(SDL_Surface *screen, const Replay &replay) { return play_game(screen, &replay); }
+int watch_game(SDL_Surface *screen, const Replay &replay, bool any_button_ends) {
+    return play_game(screen, &replay, any_button_ends);
+}

@@ -35,6 +35,24 @@ bool start_sound() {
         std::fprintf(stderr, "lcdrive: no sound device (%s); playing without sound\n", SDL_GetError());
     return true;
 }
+#ifndef LCDRIVE_PLATFORM_handheld
+// W on the title: the best game kept, watched until it ends or any button,
+// then the title again. With none kept, or one that cannot be read, the
+// title comes back at once and the binding says why.
+void watch_best_game_kept(SDL_Surface *screen) {
+    static Replay best_game;
+    char why[256];
+    if (!read_kept_best_game(best_game, why, sizeof why)) {
+        platform_say_about_records(why);
+        return;
+    }
+    platform_show_watching(true);
+    platform_loop_entered(RunLoop::game);
+    const int result = watch_game(screen, best_game, true);
+    platform_loop_left(RunLoop::game, result);
+    platform_show_watching(false);
+}
+#endif
 }  // namespace
 
 int run_program() {
@@ -56,7 +74,7 @@ int run_program() {
     if (watched != nullptr) {
         // The replay straight away, then the program ends.
         platform_loop_entered(RunLoop::game);
-        const int watched_result = watch_game(screen, *watched);
+        const int watched_result = watch_game(screen, *watched, false);
         platform_loop_left(RunLoop::game, watched_result);
     } else {
         show_splash(screen, splash_duration_ms);
@@ -68,6 +86,12 @@ int run_program() {
         const int choice = run_attract(screen);
         platform_loop_left(RunLoop::title, choice);
         if (choice == quit_program) break;
+        if constexpr (replays_recorded) {
+            if (choice == watch_best_game) {
+                watch_best_game_kept(screen);
+                continue;
+            }
+        }
         if (choice != start_game) continue;
         kept_game_starting();
         platform_loop_entered(RunLoop::game);
