@@ -118,6 +118,22 @@ TEST(DesktopReplay, WOnTheTitleWatchesTheBestGame) {
     EXPECT_NE(run.out.find("attract 3 returns 2"), std::string::npos) << "back to the title: " << run.out;
 }
 
+// A kept game that cannot be read is moved aside whole, said in one line,
+// and the next game is kept in its place: it is never written over.
+TEST(DesktopReplay, AKeptGameThatCannotBeReadIsMovedAside) {
+    Scratch scratch;
+    mkdir(scratch.path("data").c_str(), 0700);
+    mkdir(scratch.path("data/lcdrive").c_str(), 0700);
+    const std::string damaged = "lcdrive replay 1\nprogram 1.0.0\nseed 12\ne 10 b99\n";
+    write_file(scratch.kept("last-game.lcdreplay"), damaged);
+    const CommandResult run = run_command(scratch.with_data() + scripted + " abandon");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(read_file(scratch.kept("last-game.lcdreplay.bad")), damaged);
+    EXPECT_EQ(run.err, "lcdrive: " + scratch.kept("last-game.lcdreplay") + " cannot be read; moved it to " +
+                           scratch.kept("last-game.lcdreplay.bad") + ", and that game is not kept\n");
+    EXPECT_EQ(check(scratch, scratch.kept("last-game.lcdreplay")).exit_status, 0);
+}
+
 // A replay that this program plays otherwise: told where the frames part.
 TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
     Scratch scratch;
