@@ -129,7 +129,9 @@ TEST(DesktopReplay, AKeptGameThatCannotBeReadIsMovedAside) {
     const CommandResult run = run_command(scratch.with_data() + scripted + " abandon");
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(read_file(scratch.kept("last-game.lcdreplay.bad")), damaged);
-    EXPECT_EQ(run.err, "lcdrive: " + scratch.kept("last-game.lcdreplay") + " cannot be read; moved it to " +
+    // The first line (a sanitizer build may add its report after it).
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              "lcdrive: " + scratch.kept("last-game.lcdreplay") + " cannot be read; moved it to " +
                            scratch.kept("last-game.lcdreplay.bad") + ", and that game is not kept\n");
     EXPECT_EQ(check(scratch, scratch.kept("last-game.lcdreplay")).exit_status, 0);
 }

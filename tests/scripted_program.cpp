@@ -27,7 +27,8 @@
 //   drive         like game_over, the car steered by a simple driver that
 //                 reads the lit segments as a player reads the screen: it
 //                 keeps out of the way of the cars, fetches cash and refuels
-//                 (what made the long game of tests/replays)
+//                 for two minutes, then lets go of the wheel until the
+//                 game ends (what made the long game of tests/replays)
 //   watch_best    like game_over, then W on the second title screen: the
 //                 best game kept watched, with the window's title noted
 //                 (the desktop), then quit with 9 from the third
@@ -341,7 +342,11 @@ bool on_its_way(Segment *const track[row_count]) {
 int pressed_at_slot = -1;
 int frames_since_press = 0;
 
+// Two minutes of the game's 25 ticks a second.
+constexpr int driving_frames = 2 * 60 * 25;
+
 void drive() {
+    if (frames_in_phase > driving_frames) return;
     const int slot = lit_slot();
     if (slot < 0) return;
     if (slot == pressed_at_slot && ++frames_since_press < 4) return;
