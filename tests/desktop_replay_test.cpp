@@ -136,6 +136,16 @@ TEST(DesktopReplay, AKeptGameThatCannotBeReadIsMovedAside) {
     EXPECT_EQ(check(scratch, scratch.kept("last-game.lcdreplay")).exit_status, 0);
 }
 
+// The real program watching replays in a real X window: to the end by
+// itself, paused by P, ended by Escape; nothing kept changes
+// (tests/xvfb_replay.sh).
+TEST(DesktopReplay, TheRealProgramWatchesReplaysInItsWindow) {
+    const CommandResult result = run_command("bash '" + std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_replay.sh' '" +
+                                             std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == 77) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+}
+
 // A replay that this program plays otherwise: told where the frames part.
 TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
     Scratch scratch;
