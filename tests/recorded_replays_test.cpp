@@ -1,8 +1,17 @@
-// The games kept in tests/replays, recorded by playing the real desktop
-// program in a window, played again by this build's rules: every build that
-// runs the tests (the desktop, the handheld, 32-bit ARM) must play each one
-// to the same score, ticks and frames, or say at which tick its frames part.
-// A rule that drifts fails here, with the game and the tick.
+// The games kept in tests/replays, played again by this build's rules: every
+// build that runs the tests (the desktop, the handheld, 32-bit ARM) must play
+// each one to the same score, ticks and frames, or say at which ticks its
+// frames part. A rule that drifts fails here, with the game and the ticks.
+//
+// Each was recorded by the desktop program and kept as its last game:
+//   abandoned_with_escape, crash_in_the_first_seconds
+//       the real program in an Xvfb window, keys pressed with xdotool
+//       (Enter, a few steering keys, Escape; Enter and no key at all);
+//   long_game_with_cash_and_fuel (8 cash pick-ups, 8 refuels, 3 crashes),
+//   closed_after_ten_minutes (50 cash pick-ups, 49 refuels, then the window
+//       closed by a termination signal)
+//       the real shell and desktop binding driven by the scripted program's
+//       driver (`lcdrive_scripted drive`), at the game's own pace.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
