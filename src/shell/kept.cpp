@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/kept_store.h"
 #include "platform/platform.h"
 #include "sound/clip_player.h"
 
@@ -149,7 +150,7 @@ bool read_sound_text(const char *text, int &volume_step, bool &muted) {
 }
 
 void load_kept() {
-    keeping = platform_keeps_records();
+    keeping = platform_traits.keeps_records;
     if (!keeping) return;
     if (const char *why = platform_records_unavailable()) {
         say_not_kept(why);
