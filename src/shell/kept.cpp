@@ -141,7 +141,8 @@ bool read_sound_text(const char *text, int &volume_step, bool &muted) {
     if (rest == nullptr) return false;
     rest = after_header(rest, "volume ");
     long step = 0;
-    if (rest == nullptr || !read_number_line(rest, step, rest) || step < 1 || step > 8) return false;
+    if (rest == nullptr || !read_number_line(rest, step, rest) || step < 1 || step > volume_step_count)
+        return false;
     const bool yes = std::strcmp(rest, "muted yes\n") == 0;
     if (!yes && std::strcmp(rest, "muted no\n") != 0) return false;
     volume_step = static_cast<int>(step);
