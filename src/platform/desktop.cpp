@@ -68,8 +68,9 @@ void show_window_title() {
 
 // What --help prints: the keys of the tables below and of the shared ones
 // (keyboard_and_pad.cpp) by their names, in short. A key added there is added
-// here too, and in the README, the manual page and the page's help line
-// (desktop_key_documents_test checks all four).
+// here too, and in the README, the manual page, the keys card
+// (keyboard_and_pad.h) and the page's help line: desktop_key_documents_test
+// checks all five against the key tables.
 const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
@@ -123,6 +124,8 @@ const FullScreenKey full_screen_keys[] = {
     {SDLK_RETURN, KMOD_ALT, "Alt+Enter"},
     {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
 };
+// The keys card, with the desktop's full-screen keys.
+constexpr KeysCardLines keys_card = keys_card_lines("F11, ALT+ENTER");
 static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 4,
               "four keys of the desktop's own, twenty with the shared ones");
 
@@ -414,7 +417,7 @@ void platform_show_title_screen(bool on_title) {
     show_window_title();
 }
 
-KeysCard platform_keys_card() { return keys_card_with_full_screen("F11, ALT+ENTER"); }
+KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 void platform_hand_back() {}
 

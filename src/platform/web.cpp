@@ -29,6 +29,9 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_F1, press_show_keys, "F1"},                  // the keys card
 };
 
+// The keys card, with the page's full-screen key.
+constexpr KeysCardLines keys_card = keys_card_lines("F");
+
 // The browser's standard gamepad layout, by its button numbers.
 const PadBinding pad_bindings[] = {
     {14, button_left},                 // d-pad left
@@ -172,7 +175,7 @@ void platform_show_paused(bool paused) {
         paused ? 1 : 0);
 }
 
-KeysCard platform_keys_card() { return keys_card_with_full_screen("F"); }
+KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
