@@ -182,7 +182,8 @@ TEST_F(EventLoopTest, AFullQueueLosesTicksButTheTimerKeepsItsInterval) {
 }
 
 TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
-    if (platform_traits.ticks_never_pile_up) GTEST_SKIP() << "this build queues a tick only while none is waiting";
+    if (platform_traits.ticks_never_pile_up)
+        GTEST_SKIP() << "this build queues a tick only while none is waiting";
     // The queue's room: 128 events on sdl12-compat, one fewer on classic SDL
     // 1.2, whose ring buffer keeps one place free.
     const auto room = static_cast<size_t>(fill_queue());
