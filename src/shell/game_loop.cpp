@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/score.h"
 #include "platform/platform.h"
+#include "platform/run_hooks.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
 #include "shell/replays.h"

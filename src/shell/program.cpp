@@ -13,6 +13,8 @@
 #include "game/attract.h"
 #include "game/score.h"
 #include "platform/platform.h"
+#include "platform/kept_store.h"
+#include "platform/run_hooks.h"
 #include "shell/interactive_loops.h"
 #include "shell/kept.h"
 #include "shell/replays.h"
@@ -26,7 +28,7 @@ constexpr Uint32 splash_duration_ms = 2000;
 // the device open and paused or, where the binding plays without sound,
 // without it; false after the start-up's two "ERROR:" lines.
 bool start_sound() {
-    if (!platform_plays_without_sound()) {
+    if (!platform_traits.plays_without_sound) {
         if (open_audio()) return true;
         std::puts("ERROR: Unable to initialize audio system.");
         return false;
@@ -70,7 +72,7 @@ int run_program() {
     if (watched != nullptr) keep_nothing_this_run();
     load_kept();
     load_scene();
-    if (platform_can_toggle_ghosts()) make_ghost_layer();
+    if (platform_traits.can_toggle_ghosts) make_ghost_layer();
     if (watched != nullptr) {
         // The replay straight away, then the program ends.
         platform_loop_entered(RunLoop::game);
