@@ -118,6 +118,7 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_p, press_toggle_pause, "P"},              // pause or resume a game
     {SDLK_PAUSE, press_toggle_pause, "Pause"},      // pause or resume a game
     {SDLK_F1, press_show_keys, "F1"},               // the keys card
+    {SDLK_w, press_watch_best_game, "W"},           // watch the best game kept, from the title
 };
 
 // The keys that fill the screen or give the window back, with the modifier
@@ -134,8 +135,8 @@ const FullScreenKey full_screen_keys[] = {
 };
 // The keys card, with the desktop's full-screen keys.
 constexpr KeysCardLines keys_card = keys_card_lines("F11, ALT+ENTER");
-static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 4,
-              "four keys of the desktop's own, twenty-one with the shared ones");
+static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 5,
+              "five keys of the desktop's own, twenty-one with the shared ones");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They

@@ -24,9 +24,8 @@ const KeyBinding shared_key_bindings[] = {
     {SDLK_g, press_toggle_ghosts, "G"},               // show or hide the unlit segments faintly
     {SDLK_m, press_toggle_mute, "M"},                 // mute or unmute the sound
     {SDLK_h, press_show_keys, "H"},                   // the keys card
-    {SDLK_w, press_watch_best_game, "W"},             // watch the best game kept, from the title
 };
-static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 17, "seventeen shared keys");
+static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 16, "sixteen shared keys");
 
 // Half the axis's range, either way.
 constexpr int stick_press_threshold = 16384;

@@ -175,7 +175,8 @@ void platform_show_paused(bool paused) {
         paused ? 1 : 0);
 }
 
-KeysCard platform_keys_card() { return keys_card_of(keys_card); }
+// Without the card's last line: W, which only the desktop binds.
+KeysCard platform_keys_card() { return {keys_card.data(), static_cast<int>(keys_card.size()) - 1}; }
 
 // The page says under the screen that the best game is being watched.
 void platform_show_watching(bool watching) {
