@@ -57,6 +57,7 @@
 #include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
+#include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen_rules.h"
 #include "shell/program.h"
@@ -523,7 +524,7 @@ int main(int argc, char **argv) {
         if (argc > 3) seed = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     }
     input_random.seed(seed);
-    if constexpr (replays_recorded) {
+    if (platform_traits.records_games) {
         if (scenario == "watch" && (argc < 3 || !read_replay_to_watch(argv[2]))) return 2;
     }
     scripted_run = {seed, on_frame_composed, on_loop_entered, on_loop_left, on_shutdown_step, on_frame_shown};

@@ -326,6 +326,9 @@ extern const PlatformTraits platform_traits = {
     // windows and full-screen toggles show the screen's last frame again
     // (show_screen_again).
     false,
+    // records_games: every game, kept as the last and the best game
+    // beside the records; --replay and W watch one again.
+    true,
 };
 
 // As command-line programs answer: the first argument decides, and one that

@@ -55,6 +55,11 @@ struct PlatformTraits {
     // is left out, which spares the desktop's and the page's scaling and
     // presenting.
     bool presents_every_frame;
+    // game_loop.cpp, program.cpp and kept.cpp: true when every game is
+    // recorded as a replay, kept as the last and the best game, and
+    // replays can be watched (--replay, W on the title); false on the
+    // handheld, which records nothing and writes nothing.
+    bool records_games;
 };
 // Defined by the binding (handheld.cpp, desktop.cpp, web.cpp).
 extern const PlatformTraits platform_traits;

@@ -130,6 +130,9 @@ extern const PlatformTraits platform_traits = {
     // presents_every_frame: each frame handed over is converted and put on
     // the canvas, so one that shows nothing new is left out.
     false,
+    // records_games: every game, kept in the page's storage beside the
+    // records.
+    true,
 };
 
 // The page starts the game with no arguments.

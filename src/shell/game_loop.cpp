@@ -61,7 +61,7 @@ bool game_loop_has_ended(void *data) { return game_has_ended(static_cast<GameLoo
 void play_tick(GameLoop &loop) {
     compose_screen_frame();
     show_composed_frame(loop.screen);
-    if constexpr (replays_recorded) {
+    if (platform_traits.records_games) {
         if (loop.watched == nullptr)
             replay_add_tick(recorded_game(), loop.frames_digest);
         else
@@ -74,7 +74,7 @@ void game_tick_step(void *data) { play_tick(*static_cast<GameLoop *>(data)); }
 
 void game_button_step(void *data, int button) {
     GameLoop &loop = *static_cast<GameLoop *>(data);
-    if constexpr (replays_recorded) replay_add_press(recorded_game(), button);
+    if (platform_traits.records_games) replay_add_press(recorded_game(), button);
     game_button(loop.game, button);
 }
 
@@ -124,7 +124,7 @@ int play_game(SDL_Surface *screen, const Replay *watched, bool any_button_ends) 
     loop.frames_digest = replay_digest_start;
     platform_show_title_screen(false);
     const unsigned seed = watched != nullptr ? watched->seed : platform_game_seed();
-    if constexpr (replays_recorded) {
+    if (platform_traits.records_games) {
         if (watched == nullptr) replay_start(recorded_game(), seed);
     }
     std::srand(seed);
@@ -137,7 +137,7 @@ int play_game(SDL_Surface *screen, const Replay *watched, bool any_button_ends) 
     const LoopSteps watching = {&loop, watching_has_ended, watching_tick_step, watching_button_step, 0, true,
                                 nullptr};
     run_event_loop(timer_of<SDL_TimerID>(loop.game.tick_timer), watched != nullptr ? watching : playing);
-    if constexpr (replays_recorded) {
+    if (platform_traits.records_games) {
         if (watched == nullptr) replay_finish(recorded_game(), score, loop.frames_digest);
     }
     if (watched != nullptr) set_volume_step(volume_before);

@@ -41,11 +41,9 @@ bool nothing_written = false;
 bool only_reading = false;
 // Set by keep_game_score when the game's score was written as the best.
 bool best_written_by_last_game = false;
-#ifndef LCDRIVE_PLATFORM_handheld
 // The text of a kept game, read or written (one at a time, main thread).
 char game_text[replay_bytes_max + 1];
 Replay game_read;
-#endif
 
 KeptView view = {0, false, false};
 // The sound as last read or written.
@@ -124,7 +122,6 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
     return read_record_into(record, text, sizeof text, what_resets, understand);
 }
 
-#ifndef LCDRIVE_PLATFORM_handheld
 // A kept game: understood when it is a whole replay.
 Reading read_game_record(KeptRecord record) {
     return read_record_into(record, game_text, sizeof game_text, "that game is not kept", [](const char *text) {
@@ -132,7 +129,6 @@ Reading read_game_record(KeptRecord record) {
         return read_replay_text(text, std::strlen(text), game_read, why, sizeof why);
     });
 }
-#endif
 
 Reading read_best_score_record(int32_t &best) {
     return read_record(KeptRecord::best_score, "the best score starts from 0",
@@ -199,10 +195,10 @@ void load_kept() {
         }
         // A kept game not understood is moved aside now, before a game
         // could be written over it.
-#ifndef LCDRIVE_PLATFORM_handheld
-        read_game_record(KeptRecord::last_game);
-        read_game_record(KeptRecord::best_game);
-#endif
+        if (platform_traits.records_games) {
+            read_game_record(KeptRecord::last_game);
+            read_game_record(KeptRecord::best_game);
+        }
     }
     kept_volume_step = volume_step();
     kept_muted = clip_player.muted.load();
@@ -251,11 +247,9 @@ void keep_game_score(int32_t game_score) {
     platform_show_kept(view);
 }
 
-// The games kept: built only where games are recorded (shell/replays.h), so
-// that the handheld's program holds none of their buffers.
-#ifndef LCDRIVE_PLATFORM_handheld
+// The games kept, where games are recorded.
 void keep_game_replay(const Replay &replay) {
-    if (!keeping || only_reading || nothing_written || !replay_complete(replay)) return;
+    if (!keeping || !platform_traits.records_games || only_reading || nothing_written || !replay_complete(replay)) return;
     if (write_replay_text(replay, game_text, sizeof game_text) == 0) return;
     if (!write_record(KeptRecord::last_game, game_text)) return;
     if (best_written_by_last_game) write_record(KeptRecord::best_game, game_text);
@@ -264,7 +258,7 @@ void keep_game_replay(const Replay &replay) {
 void keep_nothing_this_run() { only_reading = true; }
 
 bool read_kept_best_game(Replay &replay, char *why, int size) {
-    if (!keeping) {
+    if (!keeping || !platform_traits.records_games) {
         std::snprintf(why, static_cast<std::size_t>(size), "no games are kept here");
         return false;
     }
@@ -286,4 +280,3 @@ bool read_kept_best_game(Replay &replay, char *why, int size) {
     }
     return true;
 }
-#endif

@@ -41,7 +41,7 @@ int answer_replay_arguments(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     keep_standard_descriptors_taken();
-    if constexpr (replays_recorded) {
+    if (platform_traits.records_games) {
         if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
             const int answered = answer_replay_arguments(argc, argv);
             if (answered != keep_starting) return answered;

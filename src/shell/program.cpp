@@ -37,7 +37,6 @@ bool start_sound() {
         std::fprintf(stderr, "lcdrive: no sound device (%s); playing without sound\n", SDL_GetError());
     return true;
 }
-#ifndef LCDRIVE_PLATFORM_handheld
 // W on the title: the best game kept, watched until it ends or any button,
 // then the title again. With none kept, or one that cannot be read, the
 // title comes back at once and the binding says why.
@@ -54,7 +53,6 @@ void watch_best_game_kept(SDL_Surface *screen) {
     platform_loop_left(RunLoop::game, result);
     platform_show_watching(false);
 }
-#endif
 }  // namespace
 
 int run_program() {
@@ -66,8 +64,7 @@ int run_program() {
         return 0;
     }
     if (audio_device_open()) SDL_PauseAudio(1);
-    const Replay *watched = nullptr;
-    if constexpr (replays_recorded) watched = replay_to_watch();
+    const Replay *watched = platform_traits.records_games ? replay_to_watch() : nullptr;
     // Watching changes nothing kept: the records are read, never written.
     if (watched != nullptr) keep_nothing_this_run();
     load_kept();
@@ -88,7 +85,7 @@ int run_program() {
         const int choice = run_attract(screen);
         platform_loop_left(RunLoop::title, choice);
         if (choice == quit_program) break;
-        if constexpr (replays_recorded) {
+        if (platform_traits.records_games) {
             if (choice == watch_best_game) {
                 watch_best_game_kept(screen);
                 continue;
@@ -99,7 +96,7 @@ int run_program() {
         platform_loop_entered(RunLoop::game);
         const int game_result = run_game(screen);
         keep_game_score(score);
-        if constexpr (replays_recorded) keep_game_replay(recorded_game());
+        if (platform_traits.records_games) keep_game_replay(recorded_game());
         platform_loop_left(RunLoop::game, game_result);
     }
 

@@ -1,19 +1,12 @@
 // The games recorded, checked and watched: what the shell does with replays
-// (shell/replay.h holds their form). The desktop and the browser record
-// every game; the handheld build records nothing, and none of this is linked
-// into it.
+// (shell/replay.h holds their form). Where the binding's traits say so
+// (platform_traits.records_games: the desktop and the browser) every game is
+// recorded; the handheld records nothing, and none of this runs there.
 #pragma once
 
 #include <cstdint>
 
 #include "shell/replay.h"
-
-// True in the builds that record games (desktop, browser).
-#ifdef LCDRIVE_PLATFORM_handheld
-constexpr bool replays_recorded = false;
-#else
-constexpr bool replays_recorded = true;
-#endif
 
 // The game being played, or the last one played, as the game loop records
 // it; complete once run_game has returned.
