@@ -271,7 +271,8 @@ TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
         else
             EXPECT_GT(transparent, 0);
     }
-    EXPECT_EQ(image(fuel_bar_picture).count(black), 2 * 15);
+    EXPECT_EQ(image(fuel_bar_picture).count(black),
+              picture_catalogue[fuel_bar_picture].width * picture_catalogue[fuel_bar_picture].height);
 }
 
 TEST_F(ImagesTest, EverythingDrawnIsBlackOrNearBlack) {
@@ -452,16 +453,20 @@ TEST_F(ImagesTest, CreditBannerIsDarkLetteringOnTheKeyedGround) {
 
 // ---- road-edge stripes ----
 
+// By step; the sizes are those of picture_catalogue.
 struct StripeCase {
-    int width, height;
     int empty_top_rows;
     int thinnest, thickest;  // the band's width on its top and bottom rows
 };
 
 const StripeCase stripe_cases[picture_steps] = {
-    {2, 2, 0, 1, 1},  // just the two diagonal pixels
-    {8, 8, 0, 1, 2},  // 1 on the top row only
-    {12, 10, 0, 2, 3}, {15, 12, 0, 3, 4}, {23, 19, 1, 4, 6}, {36, 27, 0, 6, 9}, {47, 34, 0, 9, 12},
+    {0, 1, 1},   // 0 just the two diagonal pixels
+    {0, 1, 2},   // 1 1 on the top row only
+    {0, 2, 3},   // 2
+    {0, 3, 4},   // 3
+    {1, 4, 6},   // 4
+    {0, 6, 9},   // 5
+    {0, 9, 12},  // 6
 };
 
 TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
@@ -469,7 +474,7 @@ TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
         const StripeCase &stripe = stripe_cases[step];
         SCOPED_TRACE("left stripe " + std::to_string(step));
         const Picture &picture = image(left_edge0_picture + step);
-        ASSERT_EQ(picture.width, stripe.width);
+        ASSERT_EQ(picture.width, picture_catalogue[left_edge0_picture + step].width);
         int previous_left = picture.width, previous_thickness = 0;
         for (int y = 0; y < picture.height; ++y) {
             const std::vector<int> drawn = picture.drawn_in_row(y);
