@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
-import { networkAddresses, serveDirectory } from '../../web/serve.mjs';
+import { connectionLimitFor, descriptorLimit, networkAddresses, serveDirectory } from '../../web/serve.mjs';
 
 const pageText = '<!doctype html><title>lcdrive</title>\n';
 const serveScript = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
@@ -645,4 +645,14 @@ test('out of file descriptors, a request is answered 503, never 500', { timeout:
     server.child.kill();
     rmSync(build, { recursive: true, force: true });
   }
+});
+
+test('the connection limit follows the limit of open files the process has', () => {
+  const limits = (soft) => 'Limit                     Soft Limit           Hard Limit           Units     \n' +
+    'Max processes             63448                63448                processes \n' +
+    `Max open files            ${soft.padEnd(20)} 524288               files     \n`;
+  const cases = [['256', 160], ['1024', 928], ['20000', 19904], ['100', 16], ['unlimited', 1_000_000 - 96]];
+  for (const [soft, connections] of cases)
+    assert.equal(connectionLimitFor(descriptorLimit(limits(soft))), connections, soft);
+  assert.equal(descriptorLimit('no such line\n'), 1024, 'the usual limit where none is found');
 });
