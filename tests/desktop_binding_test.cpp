@@ -82,7 +82,7 @@ const KeyCase key_cases[] = {
     {SDLK_g, press_toggle_ghosts},  // the shell's own: the unlit segments faintly
     {SDLK_p, press_toggle_pause},     {SDLK_PAUSE, press_toggle_pause},
     {SDLK_F1, press_show_keys},       {SDLK_h, press_show_keys},  // the keys card
-    {SDLK_w, press_watch_best_game},                               // watch the best game
+    {SDLK_w, press_watch_best_game},                              // watch the best game
 };
 
 TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {

@@ -51,7 +51,9 @@ void write_file(const std::string &path, const std::string &text) {
     out << text;
 }
 
-std::string listing(const std::string &folder) { return run_command("ls -A '" + folder + "' 2>/dev/null").out; }
+std::string listing(const std::string &folder) {
+    return run_command("ls -A '" + folder + "' 2>/dev/null").out;
+}
 
 CommandResult check(const Scratch &scratch, const std::string &file) {
     return run_command(scratch.with_data() + program + " --replay '" + file + "' --check");
@@ -68,7 +70,8 @@ TEST(DesktopReplay, AGameIsKeptAndChecksAsRecorded) {
 
     // The scripted run's own digest of the game's frames is the replay's.
     std::smatch shown;
-    ASSERT_TRUE(std::regex_search(run.out, shown, std::regex("game 1 showed (\\d+) frames, digest ([0-9a-f]{16})")))
+    ASSERT_TRUE(
+        std::regex_search(run.out, shown, std::regex("game 1 showed (\\d+) frames, digest ([0-9a-f]{16})")))
         << run.out;
     const CommandResult checked = check(scratch, scratch.kept("last-game.lcdreplay"));
     EXPECT_EQ(checked.exit_status, 0) << checked.out << checked.err;
@@ -88,7 +91,8 @@ TEST(DesktopReplay, AGameIsKeptAndChecksAsRecorded) {
 // the frames it recorded, one a tick, and nothing is kept meanwhile.
 TEST(DesktopReplay, AWatchedReplayShowsTheFramesRecorded) {
     Scratch scratch;
-    const std::string replay = std::string(LCDRIVE_SOURCE_DIR) + "/tests/replays/abandoned_with_escape.lcdreplay";
+    const std::string replay =
+        std::string(LCDRIVE_SOURCE_DIR) + "/tests/replays/abandoned_with_escape.lcdreplay";
     const std::string recorded = read_file(replay);
     std::smatch ticks, digest;
     ASSERT_TRUE(std::regex_search(recorded, ticks, std::regex("\nticks (\\d+)\n")));
@@ -108,13 +112,16 @@ TEST(DesktopReplay, WOnTheTitleWatchesTheBestGame) {
     const CommandResult run = run_command(scratch.with_data() + scripted + " watch_best");
     ASSERT_EQ(run.exit_status, 0) << run.err;
     std::smatch first, watched;
-    ASSERT_TRUE(std::regex_search(run.out, first, std::regex("game 1 showed (\\d+) frames, digest ([0-9a-f]{16})")))
+    ASSERT_TRUE(
+        std::regex_search(run.out, first, std::regex("game 1 showed (\\d+) frames, digest ([0-9a-f]{16})")))
         << run.out;
-    ASSERT_TRUE(std::regex_search(run.out, watched, std::regex("game 2 showed (\\d+) frames, digest ([0-9a-f]{16})")))
+    ASSERT_TRUE(
+        std::regex_search(run.out, watched, std::regex("game 2 showed (\\d+) frames, digest ([0-9a-f]{16})")))
         << run.out;
     EXPECT_EQ(watched[1].str(), first[1].str());
     EXPECT_EQ(watched[2].str(), first[2].str());
-    EXPECT_NE(run.out.find("game window title: lcdrive - watching the best game"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("game window title: lcdrive - watching the best game"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("attract 3 returns 2"), std::string::npos) << "back to the title: " << run.out;
 }
 
@@ -132,7 +139,7 @@ TEST(DesktopReplay, AKeptGameThatCannotBeReadIsMovedAside) {
     // The first line (a sanitizer build may add its report after it).
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               "lcdrive: " + scratch.kept("last-game.lcdreplay") + " cannot be read; moved it to " +
-                           scratch.kept("last-game.lcdreplay.bad") + ", and that game is not kept\n");
+                  scratch.kept("last-game.lcdreplay.bad") + ", and that game is not kept\n");
     EXPECT_EQ(check(scratch, scratch.kept("last-game.lcdreplay")).exit_status, 0);
 }
 
@@ -140,8 +147,8 @@ TEST(DesktopReplay, AKeptGameThatCannotBeReadIsMovedAside) {
 // itself, paused by P, ended by Escape; nothing kept changes
 // (tests/xvfb_replay.sh).
 TEST(DesktopReplay, TheRealProgramWatchesReplaysInItsWindow) {
-    const CommandResult result = run_command("bash '" + std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_replay.sh' '" +
-                                             std::string(LCDRIVE_PROGRAM) + "'");
+    const CommandResult result = run_command("bash '" + std::string(LCDRIVE_SOURCE_DIR) +
+                                             "/tests/xvfb_replay.sh' '" + std::string(LCDRIVE_PROGRAM) + "'");
     if (result.exit_status == 77) GTEST_SKIP() << "no X window to test in: " << result.out;
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
 }
@@ -165,13 +172,15 @@ TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
     // this program's game is over.
     cut = std::regex_replace(cut, std::regex("\ne \\d+\n"), "\ne 100\n");
     cut = std::regex_replace(cut, std::regex("\nticks \\d+\n"), "\nticks 100\n");
-    cut = std::regex_replace(cut, std::regex("\nc [^\n]*\n(c [^\n]*\n)*"), "\nc " + good.substr(good.find("\nc ") + 3, 48) + "\n");
+    cut = std::regex_replace(cut, std::regex("\nc [^\n]*\n(c [^\n]*\n)*"),
+                             "\nc " + good.substr(good.find("\nc ") + 3, 48) + "\n");
     // With the digest of its 100 frames, the replay says no more than that
     // the game goes on past its end.
     write_file(scratch.path("cut"), cut);
     std::smatch digest;
     const std::string cut_checked = check(scratch, scratch.path("cut")).out;
-    ASSERT_TRUE(std::regex_search(cut_checked, digest, std::regex("100 ticks, frames ([0-9a-f]{16})"))) << cut_checked;
+    ASSERT_TRUE(std::regex_search(cut_checked, digest, std::regex("100 ticks, frames ([0-9a-f]{16})")))
+        << cut_checked;
     cut = std::regex_replace(cut, std::regex("\ndigest [0-9a-f]+\n"), "\ndigest " + digest[1].str() + "\n");
     const Case cases[] = {
         {"check_changed", check_changed, "the frames part at a tick from 81 to 88\n"},
@@ -183,8 +192,8 @@ TEST(DesktopReplay, AGamePlayedOtherwiseSaysWhereTheFramesPart) {
         EXPECT_EQ(checked.exit_status, 1) << bad.name << ": " << checked.out << checked.err;
         EXPECT_NE(checked.out.find(": plays otherwise than recorded ("), std::string::npos) << checked.out;
         EXPECT_TRUE(checked.out.size() > std::string(bad.parted).size() &&
-                    checked.out.compare(checked.out.size() - std::string(bad.parted).size(), std::string::npos,
-                                        bad.parted) == 0)
+                    checked.out.compare(checked.out.size() - std::string(bad.parted).size(),
+                                        std::string::npos, bad.parted) == 0)
             << bad.name << ": " << checked.out;
     }
 }
@@ -201,7 +210,8 @@ TEST(DesktopReplay, WhatIsNoReplayIsRefusedWithOneLine) {
     later_form.replace(0, 17, "lcdrive replay 2\n");
 
     ASSERT_EQ(mkfifo(scratch.path("pipe").c_str(), 0600), 0);
-    ASSERT_EQ(truncate((write_file(scratch.path("huge"), ""), scratch.path("huge")).c_str(), off_t{1} << 32), 0);
+    ASSERT_EQ(truncate((write_file(scratch.path("huge"), ""), scratch.path("huge")).c_str(), off_t{1} << 32),
+              0);
     mkdir(scratch.path("folder").c_str(), 0700);
     const struct {
         const char *name;
@@ -223,13 +233,14 @@ TEST(DesktopReplay, WhatIsNoReplayIsRefusedWithOneLine) {
         const std::string path = scratch.path(bad.name);
         if (!bad.text.empty() || std::string(bad.name) == "empty") write_file(path, bad.text);
         for (const char *mode : {" --check", ""}) {
-            const CommandResult run =
-                run_command(scratch.with_data() + "timeout 20 " + program + " --replay '" + path + "'" + mode);
+            const CommandResult run = run_command(scratch.with_data() + "timeout 20 " + program +
+                                                  " --replay '" + path + "'" + mode);
             EXPECT_EQ(run.exit_status, 2) << bad.name << mode << ": " << run.err;
             EXPECT_EQ(run.out, "") << bad.name << mode;
             EXPECT_EQ(run.err.rfind("lcdrive: " + path + ": ", 0), 0u) << bad.name << mode << ": " << run.err;
             EXPECT_NE(run.err.find(bad.why), std::string::npos) << bad.name << mode << ": " << run.err;
-            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << bad.name << mode << ": one line: " << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1)
+                << bad.name << mode << ": one line: " << run.err;
         }
     }
     EXPECT_EQ(listing(scratch.path("data/lcdrive")), kept_before);

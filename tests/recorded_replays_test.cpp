@@ -30,7 +30,8 @@ std::vector<std::string> kept_replays() {
         while (const dirent *entry = readdir(folder)) {
             const std::string name = entry->d_name;
             const std::string ending = ".lcdreplay";
-            if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            if (name.size() > ending.size() &&
+                name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
                 names.push_back(name.substr(0, name.size() - ending.size()));
         }
         closedir(folder);
@@ -48,9 +49,10 @@ TEST_P(RecordedReplayTest, PlaysAsRecorded) {
     char why[256] = "";
     ASSERT_TRUE(read_replay_file(path.c_str(), replay, why, sizeof why)) << path << ": " << why;
     const ReplayOutcome outcome = play_replay_by_the_rules(replay);
-    EXPECT_TRUE(outcome.same) << GetParam() << ": the frames part at a tick from " << outcome.parted_from << " to "
-                              << outcome.parted_by << "; score " << outcome.score << " (recorded " << replay.score
-                              << "), " << outcome.ticks << " ticks (recorded " << replay.ticks << ")";
+    EXPECT_TRUE(outcome.same) << GetParam() << ": the frames part at a tick from " << outcome.parted_from
+                              << " to " << outcome.parted_by << "; score " << outcome.score << " (recorded "
+                              << replay.score << "), " << outcome.ticks << " ticks (recorded " << replay.ticks
+                              << ")";
     EXPECT_EQ(outcome.score, replay.score);
     EXPECT_EQ(outcome.ticks, replay.ticks);
     EXPECT_EQ(outcome.frames_digest, replay.frames_digest);

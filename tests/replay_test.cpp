@@ -4,10 +4,9 @@
 #include "shell/replay.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -128,8 +127,7 @@ const BadText bad_texts[] = {
      "the score is not"},
     {"seed_too_large", [](const std::string &g) { return replaced(g, "seed 1766703600", "seed 4294967296"); },
      "the seed is not"},
-    {"digest_short",
-     [](const std::string &g) { return replaced(g, "digest ", "digest 0"); },
+    {"digest_short", [](const std::string &g) { return replaced(g, "digest ", "digest 0"); },
      "16 lower-case"},
     {"a_check_missing",
      [](const std::string &g) {
@@ -150,7 +148,8 @@ const BadText bad_texts[] = {
      "longer than 80"},
     {"a_nul_byte", [](const std::string &g) { return replaced(g, "score 55", std::string("score 5\0", 8)); },
      "the score is not"},
-    {"carriage_returns", [](const std::string &g) { return replaced(g, "seed 1766703600\n", "seed 1766703600\r\n"); },
+    {"carriage_returns",
+     [](const std::string &g) { return replaced(g, "seed 1766703600\n", "seed 1766703600\r\n"); },
      "the seed is not"},
     {"program_version_odd", [](const std::string &g) { return replaced(g, "program ", "program 1 "); },
      "stray character"},
@@ -167,7 +166,9 @@ TEST_P(ReplayRefusesTest, WithOneReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, ReplayRefusesTest, ::testing::ValuesIn(bad_texts),
-                         [](const ::testing::TestParamInfo<BadText> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadText> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The file reader refuses what is no regular file of a replay's size, and
 // never waits on a pipe that nobody writes.

@@ -372,7 +372,10 @@ void drive() {
             best = next;
         }
     }
-    if (std::getenv("LCDRIVE_DRIVE_DEBUG")) note("f%d slot %d target %d best %d d%d%d%d spare %d", frames_in_phase, slot, target, best, danger_at(1), danger_at(2), danger_at(3), spare_cars[0].lit + spare_cars[1].lit + spare_cars[2].lit);
+    if (std::getenv("LCDRIVE_DRIVE_DEBUG"))
+        note("f%d slot %d target %d best %d d%d%d%d spare %d", frames_in_phase, slot, target, best,
+             danger_at(1), danger_at(2), danger_at(3),
+             spare_cars[0].lit + spare_cars[1].lit + spare_cars[2].lit);
     if (best == slot) return;
     // Pressed and let go, as a player does; then a few frames to see it done.
     push_button_down(best < slot ? button_left : button_right);
@@ -404,7 +407,8 @@ void on_game_frame() {
     if (frames_in_phase == 1)
         note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
 #ifdef LCDRIVE_PLATFORM_desktop
-    if (scenario == "watch_best" && frames_in_phase == 1) note("game window title: %s", window_title().c_str());
+    if (scenario == "watch_best" && frames_in_phase == 1)
+        note("game window title: %s", window_title().c_str());
 #endif
     if (games_played == 1 && frames_in_phase == during_game_frame) run_command_during_game();
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int state_words = 31;
-constexpr int feedback_lag = 3;                   // r[i-3]: the front word runs 3 ahead
+constexpr int feedback_lag = 3;  // r[i-3]: the front word runs 3 ahead
 constexpr int discarded_on_seeding = 10 * state_words;
 
 int32_t state[state_words];

@@ -52,8 +52,8 @@ int run_attract(SDL_Surface *screen) {
     const SDL_TimerID timer = start_tick_timer(attract_tick_period_ms);
     AttractLoop loop = {{}, screen, false};
     start_attract(loop.attract);
-    const LoopSteps steps = {&loop,  attract_loop_has_ended, attract_tick_step, attract_button_step, 0, false,
-                             attract_watch_step};
+    const LoopSteps steps = {&loop, attract_loop_has_ended, attract_tick_step, attract_button_step, 0,
+                             false, attract_watch_step};
     run_event_loop(timer, steps);
     // A quit request quits, whatever the title had chosen before it came.
     if (platform_quit_requested()) return quit_program;

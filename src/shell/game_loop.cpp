@@ -134,7 +134,7 @@ int play_game(SDL_Surface *screen, const Replay *watched, bool any_button_ends) 
     // Nothing is drawn before the first tick: the title's last frame stays.
     const LoopSteps playing = {
         &loop, game_loop_has_ended, game_tick_step, game_button_step, sleep_after_button_ms, true, nullptr};
-    const LoopSteps watching = {&loop, watching_has_ended, watching_tick_step, watching_button_step, 0, true,
+    const LoopSteps watching = {&loop,  watching_has_ended, watching_tick_step, watching_button_step, 0, true,
                                 nullptr};
     run_event_loop(timer_of<SDL_TimerID>(loop.game.tick_timer), watched != nullptr ? watching : playing);
     if (platform_traits.records_games) {

@@ -89,7 +89,8 @@ enum class Reading { understood, nothing, blocked };
 // Reads one record through `understand`. A record not understood is moved
 // aside (said in one line), and then counts as nothing kept.
 template <typename Understand>
-Reading read_record_into(KeptRecord record, char *text, int size, const char *what_resets, Understand understand) {
+Reading read_record_into(KeptRecord record, char *text, int size, const char *what_resets,
+                         Understand understand) {
     switch (platform_read_record(record, text, size)) {
         case RecordReading::absent:
             return Reading::nothing;
@@ -124,10 +125,11 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
 
 // A kept game: understood when it is a whole replay.
 Reading read_game_record(KeptRecord record) {
-    return read_record_into(record, game_text, sizeof game_text, "that game is not kept", [](const char *text) {
-        char why[line_size];
-        return read_replay_text(text, std::strlen(text), game_read, why, sizeof why);
-    });
+    return read_record_into(record, game_text, sizeof game_text, "that game is not kept",
+                            [](const char *text) {
+                                char why[line_size];
+                                return read_replay_text(text, std::strlen(text), game_read, why, sizeof why);
+                            });
 }
 
 Reading read_best_score_record(int32_t &best) {
@@ -249,7 +251,9 @@ void keep_game_score(int32_t game_score) {
 
 // The games kept, where games are recorded.
 void keep_game_replay(const Replay &replay) {
-    if (!keeping || !platform_traits.records_games || only_reading || nothing_written || !replay_complete(replay)) return;
+    if (!keeping || !platform_traits.records_games || only_reading || nothing_written ||
+        !replay_complete(replay))
+        return;
     if (write_replay_text(replay, game_text, sizeof game_text) == 0) return;
     if (!write_record(KeptRecord::last_game, game_text)) return;
     if (best_written_by_last_game) write_record(KeptRecord::best_game, game_text);
@@ -274,8 +278,8 @@ bool read_kept_best_game(Replay &replay, char *why, int size) {
     }
     char reason[line_size];
     if (!read_replay_text(game_text, std::strlen(game_text), replay, reason, sizeof reason)) {
-        std::snprintf(why, static_cast<std::size_t>(size), "%s: %s", platform_record_place(KeptRecord::best_game),
-                      reason);
+        std::snprintf(why, static_cast<std::size_t>(size), "%s: %s",
+                      platform_record_place(KeptRecord::best_game), reason);
         return false;
     }
     return true;

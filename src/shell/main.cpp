@@ -31,7 +31,8 @@ void keep_standard_descriptors_taken() {
 int answer_replay_arguments(int argc, char **argv) {
     const bool check = argc == 4 && std::strcmp(argv[3], "--check") == 0;
     if (argc != 3 && !check) {
-        std::fprintf(stderr, "lcdrive: --replay takes one replay file, and --check after it\nTry 'lcdrive --help'.\n");
+        std::fprintf(
+            stderr, "lcdrive: --replay takes one replay file, and --check after it\nTry 'lcdrive --help'.\n");
         return 2;
     }
     if (check) return check_replay_file(argv[2]);

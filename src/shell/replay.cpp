@@ -38,9 +38,9 @@ void say_why(char *why, int size, const char *format, ...) {
 struct Lines {
     const char *text;
     std::size_t length;
-    std::size_t at;   // where the next line starts
-    int number;       // of the line last taken, from 1
-    const char *line; // the line last taken, without its newline
+    std::size_t at;    // where the next line starts
+    int number;        // of the line last taken, from 1
+    const char *line;  // the line last taken, without its newline
     int line_length;
 };
 
@@ -170,7 +170,8 @@ bool read_first_line(Reader &reader) {
 }
 
 bool is_version_character(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+';
+    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
+           c == '+';
 }
 
 bool read_program_line(Reader &reader) {
@@ -179,9 +180,11 @@ bool read_program_line(Reader &reader) {
     const char *rest = after_word(reader.lines, "program", length);
     if (rest == nullptr) return fail(reader, "expected the program line");
     if (length < 1 || length >= replay_program_version_size)
-        return fail(reader, "the program's version is not 1 to %d characters", replay_program_version_size - 1);
+        return fail(reader, "the program's version is not 1 to %d characters",
+                    replay_program_version_size - 1);
     for (int i = 0; i < length; ++i)
-        if (!is_version_character(rest[i])) return fail(reader, "the program's version has a stray character");
+        if (!is_version_character(rest[i]))
+            return fail(reader, "the program's version has a stray character");
     std::memcpy(reader.replay.program_version, rest, static_cast<std::size_t>(length));
     reader.replay.program_version[length] = '\0';
     return true;
@@ -195,7 +198,8 @@ bool read_event(Reader &reader, const char *token, int length, int64_t &ticks) {
     uint64_t number = 0;
     if (token[0] == 'b') {
         if (!read_decimal(token + 1, length - 1, handheld_button_count - 1, number))
-            return fail(reader, "\"%.*s\" is not a button from b0 to b%d", length, token, handheld_button_count - 1);
+            return fail(reader, "\"%.*s\" is not a button from b0 to b%d", length, token,
+                        handheld_button_count - 1);
         replay.events[replay.event_count++] = replay_press(static_cast<int>(number));
         return true;
     }
@@ -216,7 +220,8 @@ bool read_events_line(Reader &reader, int64_t &ticks) {
     if (rest == nullptr || length == 0) return fail(reader, "an events line with no events");
     const char *end = rest + length;
     while (rest < end) {
-        const char *space = static_cast<const char *>(std::memchr(rest, ' ', static_cast<std::size_t>(end - rest)));
+        const char *space =
+            static_cast<const char *>(std::memchr(rest, ' ', static_cast<std::size_t>(end - rest)));
         const char *token_end = space != nullptr ? space : end;
         const int token_length = static_cast<int>(token_end - rest);
         if (token_length == 0) return fail(reader, "two spaces in a row, or a space at the end");
@@ -251,7 +256,8 @@ bool read_checks_line(Reader &reader) {
         if (replay.check_count >= replay.ticks / replay_check_interval_ticks)
             return fail(reader, "more checks than %d ticks hold", static_cast<int>(replay.ticks));
         uint64_t check = 0;
-        if (!read_hex(rest + i, 4, check)) return fail(reader, "a check is not 4 lower-case hexadecimal digits");
+        if (!read_hex(rest + i, 4, check))
+            return fail(reader, "a check is not 4 lower-case hexadecimal digits");
         replay.checks[replay.check_count++] = static_cast<uint16_t>(check);
     }
     return true;
@@ -304,10 +310,10 @@ bool read_replay_lines(Reader &reader) {
     if (reader.lines.line_length != 3 || std::strncmp(reader.lines.line, "end", 3) != 0)
         return fail(reader, "expected a checks line or the end line");
     if (replay.check_count != replay.ticks / replay_check_interval_ticks)
-        return fail(reader, "%d checks, but %d ticks hold %d", replay.check_count, static_cast<int>(replay.ticks),
+        return fail(reader, "%d checks, but %d ticks hold %d", replay.check_count,
+                    static_cast<int>(replay.ticks),
                     static_cast<int>(replay.ticks / replay_check_interval_ticks));
-    if (reader.lines.at != reader.lines.length)
-        return fail(reader, "something follows the end line");
+    if (reader.lines.at != reader.lines.length) return fail(reader, "something follows the end line");
     return true;
 }
 
@@ -363,12 +369,14 @@ void replay_add_tick(Replay &replay, uint64_t &digest) {
     digest = replay_digest_add_frame(digest);
     if (!replay_complete(replay)) return;
     ++replay.ticks;
-    const bool after_a_tick = replay.event_count > 0 && !replay_is_press(replay.events[replay.event_count - 1]);
+    const bool after_a_tick =
+        replay.event_count > 0 && !replay_is_press(replay.events[replay.event_count - 1]);
     if (after_a_tick)
         ++replay.events[replay.event_count - 1];
     else
         replay.events[replay.event_count++] = 1;
-    if (replay.ticks % replay_check_interval_ticks == 0) replay.checks[replay.check_count++] = replay_check_of(digest);
+    if (replay.ticks % replay_check_interval_ticks == 0)
+        replay.checks[replay.check_count++] = replay_check_of(digest);
 }
 
 void replay_add_press(Replay &replay, int button) {

@@ -52,7 +52,8 @@ ReplayOutcome play_replay_by_the_rules(const Replay &replay) {
             ++outcome.ticks;
             if (outcome.ticks % replay_check_interval_ticks == 0 && first_differing_check < 0) {
                 const int check = outcome.ticks / replay_check_interval_ticks - 1;
-                if (replay_check_of(outcome.frames_digest) != replay.checks[check]) first_differing_check = check;
+                if (replay_check_of(outcome.frames_digest) != replay.checks[check])
+                    first_differing_check = check;
             }
             game_tick(game);
         }

@@ -17,9 +17,9 @@ struct ReplayOutcome {
     int32_t score;
     int32_t ticks;
     uint64_t frames_digest;
-    bool same;              // the recorded score, ticks and digest, and the game ended with the events
-    int32_t parted_from;    // when not the same: the frames part at a tick from parted_from
-    int32_t parted_by;      // to parted_by (both from 1; equal when known to the tick)
+    bool same;            // the recorded score, ticks and digest, and the game ended with the events
+    int32_t parted_from;  // when not the same: the frames part at a tick from parted_from
+    int32_t parted_by;    // to parted_by (both from 1; equal when known to the tick)
 };
 
 // Plays `replay` through the rules alone, with no window, no clock and no

@@ -38,8 +38,10 @@ std::string made_replay(int ticks, uint32_t seed) {
 }
 
 // The pieces a mutation may put in: what the form is made of, and its edges.
-const char *const pieces[] = {"\n", " ", "e ", "c ", "b", "b18", "b19", "0", "9", "ffff", "end\n", "score ",
-                              "ticks ", "digest ", "2147483647", "4294967296", "360000", "\r", "-", "lcdrive replay 2\n"};
+const char *const pieces[] = {"\n",         " ",      "e ",     "c ",      "b",
+                              "b18",        "b19",    "0",      "9",       "ffff",
+                              "end\n",      "score ", "ticks ", "digest ", "2147483647",
+                              "4294967296", "360000", "\r",     "-",       "lcdrive replay 2\n"};
 
 std::string mutated(std::string text, const std::vector<std::string> &corpus) {
     const int changes = 1 + static_cast<int>(below(4));
@@ -123,9 +125,10 @@ int main(int argc, char **argv) {
     for (long run = 0; run < runs; ++run) {
         const std::string text = mutated(corpus[below(corpus.size())], corpus);
         longest = text.size() > longest ? text.size() : longest;
-        read_as_replays += LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+        read_as_replays +=
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(text.data()), text.size());
     }
-    std::printf("%ld mutated replays from %zu (the longest %zu bytes): %ld read as replays, %ld refused\n", runs,
-                corpus.size(), longest, read_as_replays, runs - read_as_replays);
+    std::printf("%ld mutated replays from %zu (the longest %zu bytes): %ld read as replays, %ld refused\n",
+                runs, corpus.size(), longest, read_as_replays, runs - read_as_replays);
     return 0;
 }

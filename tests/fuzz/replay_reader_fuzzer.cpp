@@ -18,7 +18,8 @@ bool same_replays(const Replay &a, const Replay &b) {
         a.ticks != b.ticks || a.frames_digest != b.frames_digest || a.event_count != b.event_count ||
         a.check_count != b.check_count)
         return false;
-    return std::memcmp(a.events, b.events, sizeof a.events[0] * static_cast<std::size_t>(a.event_count)) == 0 &&
+    return std::memcmp(a.events, b.events, sizeof a.events[0] * static_cast<std::size_t>(a.event_count)) ==
+               0 &&
            std::memcmp(a.checks, b.checks, sizeof a.checks[0] * static_cast<std::size_t>(a.check_count)) == 0;
 }
 }  // namespace

@@ -29,8 +29,8 @@ int main() {
         for (int i = 0; i < 5; ++i) {
             const int drawn = std::rand();
             if (drawn == seed_case.first[i]) continue;
-            std::printf("seed %u, number %d: %d, where the GNU C library draws %d\n", seed_case.seed, i + 1, drawn,
-                        seed_case.first[i]);
+            std::printf("seed %u, number %d: %d, where the GNU C library draws %d\n", seed_case.seed, i + 1,
+                        drawn, seed_case.first[i]);
             ++differing;
         }
     }
