@@ -66,17 +66,14 @@ ReplayOutcome play_replay_by_the_rules(const Replay &replay) {
     if (first_differing_check >= 0) {
         outcome.parted_from = window_first_tick(first_differing_check);
         outcome.parted_by = window_last_tick(first_differing_check);
-    } else if (ended_early) {
-        // This game ended where the recorded one went on: the recorded one's
-        // next tick showed a frame this one never composed.
-        outcome.parted_from = outcome.parted_by = outcome.ticks + 1;
-    } else if (outcome.frames_digest != replay.frames_digest) {
+    } else if (!ended_early && outcome.frames_digest != replay.frames_digest) {
         // The ticks after the last check.
         outcome.parted_from = window_first_tick(replay.check_count);
         outcome.parted_by = outcome.ticks;
     } else {
-        // Every frame the same, and still not over (or another score): the
-        // game goes on past the recorded end.
+        // One game ended where the other went on (this one over with events
+        // left, or every frame the same and this one not over): the next
+        // tick shows a frame that only one of them composed.
         outcome.parted_from = outcome.parted_by = outcome.ticks + 1;
     }
     return outcome;
