@@ -26,6 +26,13 @@
   const endedNotice = document.getElementById('ended');
   const playAgain = document.getElementById('play-again');
   const tapZones = document.getElementById('tap-zones');
+  const replaysItem = document.getElementById('replays');
+  const watchBestButton = document.getElementById('watch-best');
+  const downloadLastButton = document.getElementById('download-last');
+  const downloadBestButton = document.getElementById('download-best');
+  const replayFileInput = document.getElementById('replay-file');
+  const replayNote = document.getElementById('replay-note');
+  const watchingLine = document.getElementById('watching-line');
 
   // What the page remembers. The module's exports exist before it has
   // loaded, but calling one then fails: runtimeReady says when they work.
@@ -34,6 +41,8 @@
   let keysPromptSaid = false;    // the keys prompt is shown on the first title only
   let ended = false;             // the game has ended: Play again takes the keys
   let tapZonesShown = false;
+  let onTitle = false;           // the title screen is up: a replay can be watched
+  let watchingWhat = '';         // what is being watched: the best game, or a file's name
 
   // ---- The screen's place and size
 
@@ -242,6 +251,7 @@
       },
       // The first title screen says once, below the screen, how to see the keys.
       lcdriveTitleScreen(onTitle) {
+        noteTitleScreen(onTitle);
         if (!onTitle) keysPromptSaid = true;
         const shown = onTitle && !keysPromptSaid;
         if (keysPrompt.hidden === !shown) return;
@@ -264,6 +274,10 @@
         layOut();
       },
       lcdriveEnded: showEnded,
+      // Watching a replay begins or ends (from the title).
+      lcdriveWatching: showWatching,
+      // A replay opened in the page is none: the reader's one line.
+      lcdriveReplayRefused(why) { sayAboutReplay(`${openingName}: ${why}`); },
     };
   }
 
@@ -326,6 +340,118 @@
     });
   }
 
+  // ---- Replays
+
+  // The games the page keeps (web_kept.cpp) by what the help calls them.
+  const keptGames = {
+    last: { item: 'lcdrive.last-game', file: 'lcdrive-last-game.lcdreplay', none: 'no last game is kept yet' },
+    best: { item: 'lcdrive.best-game', file: 'lcdrive-best-game.lcdreplay', none: 'no best game is kept yet' },
+  };
+  let openingName = '';  // the name of the file being read, for the lines about it
+
+  function noteTitleScreen(onTitleNow) {
+    onTitle = onTitleNow;
+  }
+
+  // One line below the replays' item: why a file, a download or a watching
+  // did not happen. Nothing else changes.
+  function sayAboutReplay(text) {
+    replayNote.textContent = text;
+    replayNote.hidden = !text;
+    layOut();
+  }
+
+  function showWatching(watching) {
+    watchingLine.textContent = watching ? `watching ${watchingWhat || 'the best game'}: any key ends it` : '';
+    watchingLine.hidden = !watching;
+    if (!watching) watchingWhat = '';
+    document.title = watching ? `lcdrive - watching ${watchingWhat || 'the best game'}` : 'lcdrive';
+    layOut();
+  }
+
+  // The best game kept, as W does: from the title only.
+  function watchBestGame() {
+    if (!runtimeReady || !onTitle) return sayAboutReplay('the best game is watched from the title screen');
+    sayAboutReplay('');
+    watchingWhat = 'the best game';
+    window.Module._lcdrive_press_watch_best_game();
+  }
+
+  // A kept game as a file, through a download link made for it. The page's
+  // storage refused or empty: said, and nothing else.
+  function downloadKeptGame(which) {
+    const game = keptGames[which];
+    let text;
+    try {
+      text = window.localStorage.getItem(game.item);
+    } catch (refused) {
+      return sayAboutReplay(`the page's storage is refused (${refused.name})`);
+    }
+    if (text === null) return sayAboutReplay(game.none);
+    sayAboutReplay('');
+    const address = URL.createObjectURL(new Blob([text], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = address;
+    link.download = game.file;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(address), 10_000);
+  }
+
+  // A replay file, picked or dropped: refused unread above the reader's own
+  // cap, else handed whole to the game, which reads it strictly and watches
+  // it from the title (or says why it is none).
+  async function openReplayFile(file) {
+    if (!runtimeReady || !onTitle) return sayAboutReplay('a replay file is opened from the title screen');
+    const cap = window.Module._lcdrive_replay_bytes_max();
+    if (file.size > cap) return sayAboutReplay(`${file.name}: larger than a replay can be (${cap} bytes at most)`);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (failed) {
+      return sayAboutReplay(`${file.name}: could not be read (${failed.name})`);
+    }
+    if (!onTitle) return sayAboutReplay('a replay file is opened from the title screen');
+    openingName = file.name;
+    window.Module.lcdriveReplayBytes = bytes;
+    if (window.Module._lcdrive_open_replay()) {
+      sayAboutReplay('');
+      watchingWhat = file.name;
+    }
+  }
+
+  function listenForReplays() {
+    for (const button of [watchBestButton, downloadLastButton, downloadBestButton])
+      button.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off them
+    watchBestButton.addEventListener('click', watchBestGame);
+    downloadLastButton.addEventListener('click', () => downloadKeptGame('last'));
+    downloadBestButton.addEventListener('click', () => downloadKeptGame('best'));
+    replaysItem.addEventListener('toggle', layOut);
+    replayFileInput.addEventListener('change', () => {
+      const file = replayFileInput.files[0];
+      replayFileInput.value = '';
+      if (file) openReplayFile(file);
+    });
+    // W watches as the help's button does (the game binds it too; this only
+    // sets what the help line will name).
+    document.addEventListener('keydown', (event) => {
+      if (event.code === 'KeyW' && !event.repeat && onTitle && runtimeReady) watchingWhat = 'the best game';
+    }, true);
+    // A file dropped anywhere on the page.
+    document.addEventListener('dragover', (event) => {
+      if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', (event) => {
+      if (!event.dataTransfer || !event.dataTransfer.files.length) return;
+      event.preventDefault();
+      openReplayFile(event.dataTransfer.files[0]);
+    });
+  }
+
   // ---- The tests' views
 
   // Read-only views for the page's tests: timer firings so far and the period
@@ -338,6 +464,15 @@
     Object.defineProperty(module, 'lcdriveTickPeriodMs', { get: exported('_lcdrive_timer_period_ms') });
     Object.defineProperty(module, 'lcdriveFrames', { get: exported('_lcdrive_frames_composed') });
     Object.defineProperty(module, 'lcdriveFramesShown', { get: exported('_lcdrive_frames_presented') });
+    // What the last watching came to: the score, the ticks and the frame
+    // digest, as the desktop's --replay FILE --check prints them.
+    Object.defineProperty(module, 'lcdriveWatched', { get: () => {
+      if (!runtimeReady) return null;
+      const hex = (n) => (n >>> 0).toString(16).padStart(8, '0');
+      const m = window.Module;
+      return { score: m._lcdrive_watched_score(), ticks: m._lcdrive_watched_ticks(),
+        digest: hex(m._lcdrive_watched_digest_high()) + hex(m._lcdrive_watched_digest_low()) };
+    } });
   }
 
   // ---- In this order: the help's height counts in the first layout, and
@@ -351,5 +486,6 @@
   listenForPagePresses();
   listenForPlayAgain();
   showTapZonesOnFirstTouch();
+  listenForReplays();
   addTestViews(window.Module);
 })();

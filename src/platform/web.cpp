@@ -5,10 +5,13 @@
 // src/platform/web_sdl.
 #include <emscripten.h>
 
+#include <cstdio>
+
 #include "game/buttons.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 #include "platform/web_sdl/browser_wait.h"
+#include "shell/replays.h"
 #include "shell/screen_updates.h"
 
 namespace {
@@ -27,6 +30,7 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_p, press_toggle_pause, "P"},                 // pause or resume a game
     {browser_pause_key, press_toggle_pause, "Pause"},  // pause or resume a game
     {SDLK_F1, press_show_keys, "F1"},                  // the keys card
+    {SDLK_w, press_watch_best_game, "W"},              // watch the best game kept, from the title
 };
 
 // The keys card, with the page's full-screen key.
@@ -112,6 +116,68 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() { push_page_pr
 // The help's mute button: mute or unmute, as M does.
 extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_mute() { push_page_press(press_toggle_mute); }
 
+// ---- Replays opened in the page
+
+namespace {
+// An opened file's text, copied here whole: the page checks its size against
+// the reader's own cap before reading the file, and the copy checks it again.
+char replay_text[replay_bytes_max];
+
+// clang-format off
+// The bytes the page left in Module.lcdriveReplayBytes (a Uint8Array), taken
+// into `buffer`: their count, or -1 when there are none or too many.
+EM_JS(int, take_page_replay_bytes, (char *buffer, int size), {
+    const bytes = Module.lcdriveReplayBytes;
+    Module.lcdriveReplayBytes = null;
+    if (!(bytes instanceof Uint8Array) || bytes.length > size) return -1;
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
+});
+
+EM_JS(void, say_replay_refused, (const char *why), {
+    if (Module.lcdriveReplayRefused) Module.lcdriveReplayRefused(UTF8ToString(why));
+});
+// clang-format on
+}  // namespace
+
+// The replay the page left in Module.lcdriveReplayBytes, read strictly: 1
+// when it is one, and then it is watched as the title screen takes the press
+// that follows (the page opens files on the title only); 0 when it is none,
+// after the page is told why (the reader's one line), and nothing changes.
+extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_open_replay() {
+    char why[256];
+    const int length = take_page_replay_bytes(replay_text, static_cast<int>(sizeof replay_text));
+    if (length < 0) {
+        std::snprintf(why, sizeof why, "larger than a replay can be (%u bytes at most)",
+                      static_cast<unsigned>(replay_bytes_max));
+        say_replay_refused(why);
+        return 0;
+    }
+    if (!hand_replay_to_watch(replay_text, static_cast<std::size_t>(length), why, sizeof why)) {
+        say_replay_refused(why);
+        return 0;
+    }
+    push_page_press(press_watch_best_game);
+    return 1;
+}
+
+// The reader's cap, which the page checks before it reads a file.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_replay_bytes_max() { return static_cast<unsigned>(replay_bytes_max); }
+
+// The help's watch button: the best game kept, as W does on the title.
+extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_watch_best_game() { push_page_press(press_watch_best_game); }
+
+// For the page's tests: what the last watching came to, as --check prints it
+// (the digest in two 32-bit halves).
+extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_watched_score() { return last_watched_game().score; }
+extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_watched_ticks() { return last_watched_game().ticks; }
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_watched_digest_high() {
+    return static_cast<unsigned>(last_watched_game().frames_digest >> 32);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_watched_digest_low() {
+    return static_cast<unsigned>(last_watched_game().frames_digest & 0xffffffffu);
+}
+
 extern const PlatformTraits platform_traits = {
     // plays_without_sound: as on the handheld, a page whose sound cannot
     // start ends, and says so.
@@ -178,8 +244,8 @@ void platform_show_paused(bool paused) {
         paused ? 1 : 0);
 }
 
-// Without the card's last line: W, which only the desktop binds.
-KeysCard platform_keys_card() { return {keys_card.data(), static_cast<int>(keys_card.size()) - 1}; }
+// The whole card, W included: the page watches the best game kept too.
+KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 // The page says under the screen that the best game is being watched.
 void platform_show_watching(bool watching) {

@@ -48,6 +48,7 @@ struct GameLoop {
     // Watching: the replay, the event to dispatch next and the ticks of its
     // run already played; the watcher's Escape ends the watching.
     const Replay *watched;
+    int32_t ticks_watched;
     int next_event;
     int32_t ticks_played_of_run;
     bool any_button_ends;
@@ -64,8 +65,10 @@ void play_tick(GameLoop &loop) {
     if (platform_traits.records_games) {
         if (loop.watched == nullptr)
             replay_add_tick(recorded_game(), loop.frames_digest);
-        else
+        else {
             loop.frames_digest = replay_digest_add_frame(loop.frames_digest);
+            ++loop.ticks_watched;
+        }
     }
     game_tick(loop.game);
 }
@@ -140,7 +143,10 @@ int play_game(SDL_Surface *screen, const Replay *watched, bool any_button_ends) 
     if (platform_traits.records_games) {
         if (watched == nullptr) replay_finish(recorded_game(), score, loop.frames_digest);
     }
-    if (watched != nullptr) set_volume_step(volume_before);
+    if (watched != nullptr) {
+        set_volume_step(volume_before);
+        if (platform_traits.records_games) note_watched_game({score, loop.ticks_watched, loop.frames_digest});
+    }
     return loop.game.state;
 }
 }  // namespace

@@ -37,19 +37,24 @@ bool start_sound() {
         std::fprintf(stderr, "lcdrive: no sound device (%s); playing without sound\n", SDL_GetError());
     return true;
 }
-// W on the title: the best game kept, watched until it ends or any button,
+// W on the title: the best game kept (or a replay the binding handed over
+// just before, the page's opened file), watched until it ends or any button,
 // then the title again. With none kept, or one that cannot be read, the
 // title comes back at once and the binding says why.
 void watch_best_game_kept(SDL_Surface *screen) {
     static Replay best_game;
-    char why[256];
-    if (!read_kept_best_game(best_game, why, sizeof why)) {
-        platform_say_about_records(why);
-        return;
+    const Replay *watched = take_handed_replay();
+    if (watched == nullptr) {
+        char why[256];
+        if (!read_kept_best_game(best_game, why, sizeof why)) {
+            platform_say_about_records(why);
+            return;
+        }
+        watched = &best_game;
     }
     platform_show_watching(true);
     platform_loop_entered(RunLoop::game);
-    const int result = watch_game(screen, best_game, true);
+    const int result = watch_game(screen, *watched, true);
     platform_loop_left(RunLoop::game, result);
     platform_show_watching(false);
 }

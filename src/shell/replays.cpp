@@ -16,6 +16,10 @@ Replay the_recorded_game;
 // Read from a file: for --check, or to be watched.
 Replay the_read_replay;
 bool watching = false;
+// Handed over by the binding, to be watched next from the title.
+Replay the_handed_replay;
+bool handed = false;
+WatchedGame the_last_watched = {0, 0, replay_digest_start};
 
 // The first tick of a window of checks, and its last.
 int32_t window_first_tick(int check) { return check * replay_check_interval_ticks + 1; }
@@ -114,3 +118,22 @@ bool read_replay_to_watch(const char *path) {
 }
 
 const Replay *replay_to_watch() { return watching ? &the_read_replay : nullptr; }
+
+bool hand_replay_to_watch(const char *text, std::size_t length, char *why, int why_size) {
+    // Read into its own replay: one that fails leaves a replay handed before it whole.
+    static Replay reading;
+    if (!read_replay_text(text, length, reading, why, why_size)) return false;
+    the_handed_replay = reading;
+    handed = true;
+    return true;
+}
+
+const Replay *take_handed_replay() {
+    if (!handed) return nullptr;
+    handed = false;
+    return &the_handed_replay;
+}
+
+void note_watched_game(const WatchedGame &watched) { the_last_watched = watched; }
+
+const WatchedGame &last_watched_game() { return the_last_watched; }

@@ -4,6 +4,7 @@
 // recorded; the handheld records nothing, and none of this runs there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shell/replay.h"
@@ -39,3 +40,22 @@ int check_replay_file(const char *path);
 bool read_replay_to_watch(const char *path);
 // The replay the program was asked to watch instead of playing, or null.
 const Replay *replay_to_watch();
+
+// A replay handed over by the binding to be watched next, in place of the
+// best game kept, when the title's watch choice comes (the page's opened
+// file). Read strictly from `length` bytes of `text`; false with why in `why`,
+// and nothing else changes.
+bool hand_replay_to_watch(const char *text, std::size_t length, char *why, int why_size);
+// The replay handed over and not yet watched, taken (null when none).
+const Replay *take_handed_replay();
+
+// What the last watching came to: the score, the ticks played and the digest
+// of the frames shown, as --check prints them for the same replay played to
+// its end.
+struct WatchedGame {
+    int32_t score;
+    int32_t ticks;
+    uint64_t frames_digest;
+};
+void note_watched_game(const WatchedGame &watched);
+const WatchedGame &last_watched_game();
