@@ -137,9 +137,9 @@ Names help_names() {
 // sign are written as HTML entities, Escape as Esc.
 Names page_names() {
     const std::string page = read_source("web/shell.html");
-    const size_t help = page.find("<p id=\"help\">");
+    const size_t help = page.find("<div id=\"help\">");
     if (help == std::string::npos) return {"(no help line)"};
-    const std::string line = page.substr(help, page.find("</p>", help) - help);
+    const std::string line = page.substr(help, page.find("</div>", help) - help);
     static const std::vector<std::pair<std::string, std::string>> spellings = {
         {"&larr;", "Left"}, {"&rarr;", "Right"}, {"&minus;", "-"}, {"Esc", "Escape"}};
     Names names;
@@ -250,6 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
         Place{"the_page_help_line",
               page_names,
               {"F"},
-              {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -", "W"}}),
+              {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
     [](const ::testing::TestParamInfo<Place> &info) { return std::string(info.param.name); });
 }  // namespace

@@ -62,7 +62,7 @@ constexpr KeysCardLines keys_card_lines(const char *full_screen_keys) {
         {"M", "MUTE, SOUND ON"},
         {full_screen_keys, "FULL SCREEN"},
         {"F1, H", "THESE KEYS"},
-        {"W", "WATCH THE BEST GAME"},  // the desktop's own: last, so that the page leaves it out
+        {"W", "WATCH THE BEST GAME"},  // on the title screen
     }};
 }
 inline KeysCard keys_card_of(const KeysCardLines &lines) {

@@ -162,10 +162,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_open_replay() {
 }
 
 // The reader's cap, which the page checks before it reads a file.
-extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_replay_bytes_max() { return static_cast<unsigned>(replay_bytes_max); }
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lcdrive_replay_bytes_max() {
+    return static_cast<unsigned>(replay_bytes_max);
+}
 
 // The help's watch button: the best game kept, as W does on the title.
-extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_watch_best_game() { push_page_press(press_watch_best_game); }
+extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_watch_best_game() {
+    push_page_press(press_watch_best_game);
+}
 
 // For the page's tests: what the last watching came to, as --check prints it
 // (the digest in two 32-bit halves).
