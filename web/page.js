@@ -49,6 +49,17 @@
   const helpGap = 6;  // CSS pixels between the screen and the help
   const largestHelpPx = 13, readableHelpPx = 11, smallestHelpPx = 9;
 
+  // The help's Replays item, folded, is shown where the help still fits the
+  // window with it; where it does not (400x300 with the sound prompt up) it
+  // is left out, and W and a file dropped on the page still watch. Opened,
+  // it stays.
+  function layOut() {
+    replaysItem.hidden = false;
+    if (layOutOnce() || replaysItem.open) return;
+    replaysItem.hidden = true;
+    layOutOnce();
+  }
+
   // Works in device pixels: the largest whole number k of device pixels per
   // game pixel for which the screen and the help below it fit the window,
   // never below 1, the screen's corner on a whole device pixel. The help's
@@ -58,8 +69,8 @@
   // that give the same k, the largest. The canvas is carried there by a
   // transform, whose numbers are kept exactly; a CSS box's edges would be
   // rounded to 1/64 of a CSS pixel, and at ratios such as 3 or 1.25 that is
-  // off the device pixels.
-  function layOut() {
+  // off the device pixels. True when the screen and the help below it fit.
+  function layOutOnce() {
     const ratio = window.devicePixelRatio || 1;
     const roomWidth = Math.floor(window.innerWidth * ratio);
     const roomHeight = Math.floor(window.innerHeight * ratio);
@@ -88,6 +99,7 @@
       width: width / ratio + 'px', height: height / ratio + 'px' });
     screenBox.style.setProperty('--screen-height', height / ratio + 'px');
     help.style.top = (top + height) / ratio + helpGap + 'px';
+    return fit.scale >= 1 && top + height + helpHeight <= roomHeight;
   }
 
   // Lays the screen out now and again whenever the room or the help's type
