@@ -35,7 +35,8 @@ int window_scale_for(int usable_width, int usable_height, bool decorated);
 void scale_by_whole_numbers(bool whole);
 
 // Main thread, once the window is open: where SDL talks to an X server, a
-// lost display (the server ended, xkill) ends the program at once with one
+// lost display (the server ended, xkill) or a request the server refuses
+// (the window destroyed from outside) ends the program at once with one
 // line on standard error, instead of Xlib's exit, whose SDL_Quit would spin
-// for ever on the dead connection.
+// or wait for ever on the dead connection or window.
 void end_when_the_display_is_lost();

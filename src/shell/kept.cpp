@@ -35,7 +35,7 @@ bool said_not_kept = false;
 // is written this run, as the one line said.
 bool nothing_written = false;
 
-KeptView view = {0, false, false};
+KeptView view = {0, false, false, false};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
@@ -62,10 +62,11 @@ const char *after_header(const char *text, const char *header) {
     return std::strncmp(text, header, length) == 0 ? text + length : nullptr;
 }
 
-// A whole number from 0 to INT32_MAX in plain digits, then a newline and the
-// end; `end` is left after the newline.
+// A whole number from 0 to INT32_MAX in plain digits as "%d" writes it (no
+// sign, no leading zero), then a newline; `end` is left after the newline.
 bool read_number_line(const char *text, long &number, const char *&end) {
     if (*text < '0' || *text > '9') return false;
+    if (text[0] == '0' && text[1] != '\n') return false;
     char *after = nullptr;
     errno = 0;
     number = std::strtol(text, &after, 10);
@@ -190,6 +191,7 @@ void keep_sound_if_changed() {
 void kept_game_starting() {
     if (!keeping || !view.new_best) return;
     view.new_best = false;
+    view.new_best_not_kept = false;
     platform_show_kept(view);
 }
 
@@ -197,18 +199,27 @@ void keep_game_score(int32_t game_score) {
     if (!keeping || game_score <= view.best_score) return;
     view.best_score = game_score;
     view.new_best = true;
+    // Shown as not kept until it is.
+    view.new_best_not_kept = true;
     if (!nothing_written) {
         // Another copy may have kept a higher best since this one read it.
-        platform_hold_records(true);
+        if (!platform_hold_records(true)) {
+            say("the new best %05d is not kept this time: another copy of the game has held %s for more "
+                "than a second",
+                static_cast<int>(game_score), platform_record_place(KeptRecord::best_score));
+            platform_show_kept(view);
+            return;
+        }
         int32_t kept_elsewhere = 0;
         const Reading reading = read_best_score_record(kept_elsewhere);
         if (reading == Reading::understood && kept_elsewhere >= game_score) {
             view.best_score = kept_elsewhere;
             view.new_best = kept_elsewhere == game_score;
+            view.new_best_not_kept = false;
         } else if (reading != Reading::blocked) {
             char text[record_text_size];
             std::snprintf(text, sizeof text, "%s%d\n", best_score_header, static_cast<int>(game_score));
-            write_record(KeptRecord::best_score, text);
+            view.new_best_not_kept = !write_record(KeptRecord::best_score, text);
         }
         platform_hold_records(false);
     }
