@@ -215,6 +215,22 @@ void explain_missing_display() {
     }
 }
 
+// SDL 2 draws the 16-bit screen on no X display of fewer colours (an 8-bit
+// one, of 256): its "Couldn't find matching render driver" would not tell a
+// player why. Said in the program's words, and refused before the window.
+constexpr int least_display_depth_bits = 15;
+bool x_display_too_shallow() {
+    char driver[32];
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr || std::strcmp(driver, "x11") != 0)
+        return false;
+    const int depth = x_display_depth();
+    if (depth == 0 || depth >= least_display_depth_bits) return false;
+    const char *display = std::getenv("DISPLAY");
+    SDL_SetError("the X display DISPLAY=%s has %d bits a pixel (%d colours); the game needs at least %d",
+                 display != nullptr ? display : "", depth, 1 << depth, least_display_depth_bits);
+    return true;
+}
+
 // A press when the side changes to left or right, none while it stays or
 // comes back to the middle.
 int steer_on_side_change(int &side, int new_side) {
@@ -355,6 +371,7 @@ bool platform_before_video_mode() {
         explain_missing_display();
         return false;
     }
+    if (x_display_too_shallow()) return false;
     if (!window_scale_chosen_by_user) choose_window_scale();
     set_window_icon();
     return true;

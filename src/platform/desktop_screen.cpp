@@ -37,6 +37,8 @@ struct Xlib {
     int (*get_window_property)(XDisplay *, XWindow, XAtom, long, long, int, XAtom, XAtom *, int *,
                                unsigned long *, unsigned long *, unsigned char **);
     int (*free)(void *);
+    int (*default_screen)(XDisplay *);
+    int (*default_depth)(XDisplay *, int);
 };
 
 template <typename Function>
@@ -50,7 +52,9 @@ bool load_xlib(void *library, Xlib &xlib) {
            find(library, xlib.close_display, "XCloseDisplay") &&
            find(library, xlib.default_root_window, "XDefaultRootWindow") &&
            find(library, xlib.intern_atom, "XInternAtom") &&
-           find(library, xlib.get_window_property, "XGetWindowProperty") && find(library, xlib.free, "XFree");
+           find(library, xlib.get_window_property, "XGetWindowProperty") &&
+           find(library, xlib.free, "XFree") && find(library, xlib.default_screen, "XDefaultScreen") &&
+           find(library, xlib.default_depth, "XDefaultDepth");
 }
 
 // A window manager that follows the common conventions names its own
@@ -117,21 +121,41 @@ int end_on_refused_request(XDisplay *, XErrorStart *error) {
     }
     _exit(1);
 }
-}  // namespace
 
-WindowManager x_window_manager() {
+// Asks the X server named by DISPLAY over a connection of its own; false
+// when there is no Xlib or no such server.
+template <typename Ask>
+bool ask_the_x_server(Ask ask) {
     void *library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return WindowManager::unknown;
-    WindowManager found = WindowManager::unknown;
+    if (library == nullptr) return false;
+    bool asked = false;
     Xlib xlib = {};
     if (load_xlib(library, xlib)) {
         if (XDisplay *display = xlib.open_display(nullptr)) {
-            found = root_names_a_window_manager(xlib, display) ? WindowManager::running : WindowManager::none;
+            ask(xlib, display);
+            asked = true;
             xlib.close_display(display);
         }
     }
     dlclose(library);
+    return asked;
+}
+}  // namespace
+
+WindowManager x_window_manager() {
+    WindowManager found = WindowManager::unknown;
+    ask_the_x_server([&found](const Xlib &xlib, XDisplay *display) {
+        found = root_names_a_window_manager(xlib, display) ? WindowManager::running : WindowManager::none;
+    });
     return found;
+}
+
+int x_display_depth() {
+    int depth = 0;
+    ask_the_x_server([&depth](const Xlib &xlib, XDisplay *display) {
+        depth = xlib.default_depth(display, xlib.default_screen(display));
+    });
+    return depth;
 }
 
 bool usable_screen_area(int &width, int &height) {

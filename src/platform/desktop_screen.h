@@ -16,6 +16,10 @@ enum class WindowManager {
 // through Xlib loaded at run time.
 WindowManager x_window_manager();
 
+// Main thread: the bits a pixel of the X display's default screen, over a
+// connection of its own; 0 where there is no X display or no Xlib to ask.
+int x_display_depth();
+
 // Main thread, after SDL_Init: the usable area of the first display as SDL 2
 // under sdl12-compat reports it (on X11 the window manager's _NET_WORKAREA
 // cut to the display, else the whole display). False under any other SDL 1.2,
