@@ -26,7 +26,10 @@ constexpr int paused_sign_y = 60;
 const char card_heading[] = "KEYS";
 const char card_footing[] = "ANY KEY: BACK";
 constexpr int line_gap = 3;     // rows between two lines of lettering
-constexpr int column_gap = 10;  // columns between the keys and what they do
+// Columns between the keys and what they do: two word spaces (a space and a
+// letter gap each side), so that the widest keys never read as one phrase
+// with their action.
+int column_gap() { return 2 * (banner_font.space_width + 2 * banner_font.letter_gap); }
 constexpr int heading_gap = 5;  // rows under the heading and above the footing
 
 int line_pitch() { return banner_font.height + line_gap; }
@@ -100,7 +103,7 @@ void draw_keys_card() {
     y += line_pitch() + heading_gap;
     for (int i = 0; i < card.line_count; ++i, y += line_pitch()) {
         draw_text(card.lines[i].keys, left, y);
-        draw_text(card.lines[i].action, left + columns.keys_width + column_gap, y);
+        draw_text(card.lines[i].action, left + columns.keys_width + column_gap(), y);
     }
     y += heading_gap;
     draw_text(card_footing, box.x + (box.width - text_width(banner_font, card_footing)) / 2, y);
@@ -149,7 +152,7 @@ OverlayBox keys_card_box() {
     const KeysCard card = platform_keys_card();
     const CardColumns columns = card_columns(card);
     const int inner = frame_line + padding;
-    int width = columns.keys_width + column_gap + columns.action_width;
+    int width = columns.keys_width + column_gap() + columns.action_width;
     if (text_width(banner_font, card_footing) > width) width = text_width(banner_font, card_footing);
     width += 2 * inner;
     // The heading, the lines, the footing; no gap after the last.
