@@ -121,4 +121,27 @@ TEST_F(ScreenOverlaysTest, TheKeysCardFitsTheScreenInTheBannerTypeAndGoesWithout
     EXPECT_EQ(pixels_of(screen), frame);
     EXPECT_FALSE(screen_overlays().paused_sign || screen_overlays().keys_card);
 }
+// Full screen hides the window's title: the card names the best kept too,
+// on a line of its own, and only when there is one.
+TEST_F(ScreenOverlaysTest, TheKeysCardNamesTheBestScoreKeptWhenThereIsOne) {
+    if (platform_keys_card().line_count == 0) GTEST_SKIP() << "this build shows no keys card";
+    show_best_on_keys_card(0);
+    const OverlayBox without = keys_card_box();
+    show_keys_card(true);
+    const std::vector<Uint16> card_without = pixels_of(screen);
+    show_keys_card(false);
+    show_best_on_keys_card(1230);
+    const OverlayBox with = keys_card_box();
+    EXPECT_EQ(with.height, without.height + banner_font.height + 3) << "one more line of lettering";
+    EXPECT_EQ(with.width, without.width);
+    show_keys_card(true);
+    const std::vector<Uint16> card_with = pixels_of(screen);
+    show_keys_card(false);
+    show_best_on_keys_card(0);
+    EXPECT_LE(with.y + with.height, screen_height);
+    // The line between the keys and the footing is lettered: its row band
+    // holds ink where the card without it is plain ground or the footing.
+    EXPECT_NE(card_with, card_without);
+    EXPECT_EQ(pixels_of(screen), frame);
+}
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/kept_store.h"
 #include "platform/platform.h"
+#include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -39,6 +40,12 @@ KeptView view = {0, false, false, false};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
+
+// What is kept, shown beside the game and on the keys card.
+void show_view() {
+    show_best_on_keys_card(view.best_score);
+    platform_show_kept(view);
+}
 
 // One line for the player, a long one cut short rather than not said.
 void say(const char *format, ...) {
@@ -173,7 +180,7 @@ void load_kept() {
     kept_volume_step = volume_step();
     kept_muted = clip_player.muted.load();
     view.muted = kept_muted;
-    platform_show_kept(view);
+    show_view();
 }
 
 void keep_sound_if_changed() {
@@ -182,7 +189,7 @@ void keep_sound_if_changed() {
     const bool muted = clip_player.muted.load();
     if (muted != view.muted) {
         view.muted = muted;
-        platform_show_kept(view);
+        show_view();
     }
     if (nothing_written || (step == kept_volume_step && muted == kept_muted)) return;
     write_sound(step, muted);
@@ -192,7 +199,7 @@ void kept_game_starting() {
     if (!keeping || !view.new_best) return;
     view.new_best = false;
     view.new_best_not_kept = false;
-    platform_show_kept(view);
+    show_view();
 }
 
 void keep_game_score(int32_t game_score) {
@@ -207,7 +214,7 @@ void keep_game_score(int32_t game_score) {
             say("the new best %05d is not kept this time: another copy of the game has held %s for more "
                 "than a second",
                 static_cast<int>(game_score), platform_record_place(KeptRecord::best_score));
-            platform_show_kept(view);
+            show_view();
             return;
         }
         int32_t kept_elsewhere = 0;
@@ -223,5 +230,5 @@ void keep_game_score(int32_t game_score) {
         }
         platform_hold_records(false);
     }
-    platform_show_kept(view);
+    show_view();
 }
