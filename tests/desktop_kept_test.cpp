@@ -365,7 +365,8 @@ TEST(DesktopKept, AFifoInARecordsPlaceIsMovedAsideAndNeverWaitedOn) {
         const char *what_resets;
     };
     for (const Fifo &fifo : {Fifo{"best-score", "the best score starts from 0"},
-                             Fifo{"sound", "the volume starts at the loudest, not muted"}}) {
+                             Fifo{"sound", "the volume starts at the loudest, not muted"},
+                             Fifo{"best-game.lcdreplay", "that game is not kept"}}) {
         SCOPED_TRACE(fifo.record);
         KeptFolder kept;
         kept.make_folder();
@@ -429,7 +430,7 @@ TEST(DesktopKept, StaleTemporariesOfThisProgramAreRemovedAtStartUpAndNothingElse
     KeptFolder kept;
     kept.make_folder();
     const std::string folder = kept.folder();
-    const char *const removed[] = {".best-score-AbC123", ".sound-x9Y8z7"};
+    const char *const removed[] = {".best-score-AbC123", ".sound-x9Y8z7", ".last-game.lcdreplay-Qw3rty"};
     const char *const kept_files[] = {
         ".best-score-New123",   // written a moment ago: another copy's, maybe
         ".best-score-AbC12",    // five after the dash
@@ -445,17 +446,21 @@ TEST(DesktopKept, StaleTemporariesOfThisProgramAreRemovedAtStartUpAndNothingElse
     write_file(kept.data_home() + "/elsewhere", "elsewhere");
     ASSERT_EQ(symlink((kept.data_home() + "/elsewhere").c_str(), (folder + "/.sound-Lnk123").c_str()), 0);
     // Everything but the fresh one is two minutes old.
-    run_command("cd '" + folder +
-                "' && touch -h -d '2 minutes ago' .best-score-AbC123 .sound-x9Y8z7 .best-score-AbC12 "
-                ".best-score-AbC1234 .best-score-AbC-12 best-score-AbC123 .other-AbC123 notes .sound-Dir123 "
-                ".sound-Lnk123");
+    run_command(
+        "cd '" + folder +
+        "' && touch -h -d '2 minutes ago' .best-score-AbC123 .sound-x9Y8z7 .last-game.lcdreplay-Qw3rty "
+        ".best-score-AbC12 "
+        ".best-score-AbC1234 .best-score-AbC-12 best-score-AbC123 .other-AbC123 notes .sound-Dir123 "
+        ".sound-Lnk123");
     const CommandResult run = run_scripted(kept, "game_over");
     expect_played_through(run);
     EXPECT_EQ(said(run), "");
     EXPECT_EQ(
         listing(folder),
         ".best-score-AbC-12\n.best-score-AbC12\n.best-score-AbC1234\n.best-score-New123\n.other-AbC123\n"
-        ".sound-Dir123\n.sound-Lnk123\nbest-score\nbest-score-AbC123\nnotes\n");
+        ".sound-Dir123\n.sound-Lnk123\nbest-game.lcdreplay\nbest-score\nbest-score-AbC123\nlast-game."
+        "lcdreplay\n"
+        "notes\n");
     EXPECT_EQ(read_file(kept.data_home() + "/elsewhere"), "elsewhere");
 }
 }  // namespace
