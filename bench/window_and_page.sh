@@ -35,7 +35,8 @@ work=$(mktemp -d)
 xvfb_pid=
 program_pid=
 cleanup() {
-  for pid in $program_pid $xvfb_pid; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  # A killed process waited for ends with 137; the script keeps its own status.
+  for pid in $program_pid $xvfb_pid; do kill -KILL "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }; done
   rm -rf "$work"
 }
 trap cleanup EXIT
