@@ -130,31 +130,56 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
     });
 
     await t.test('the volume keys sound the tone on the title, the quieter one at half the level', async () => {
-      // The loudest sample of every block the browser plays, from now on.
+      // The loudest sample of every block the browser plays, from now on,
+      // and how many samples lie from the first sounding one to the last.
       await page.evaluate(() => {
         const node = window.Module.lcdriveAudioNode;
         const play = node.onaudioprocess;
         window.lcdriveTestPeak = 0;
+        window.lcdriveTestSounding = { first: -1, last: -1, at: 0 };
         node.onaudioprocess = (event) => {
           play(event);
-          for (const sample of event.outputBuffer.getChannelData(0))
+          const sounding = window.lcdriveTestSounding;
+          for (const sample of event.outputBuffer.getChannelData(0)) {
             window.lcdriveTestPeak = Math.max(window.lcdriveTestPeak, Math.abs(sample));
+            if (sample !== 0) {
+              if (sounding.first < 0) sounding.first = sounding.at;
+              sounding.last = sounding.at;
+            }
+            ++sounding.at;
+          }
         };
       });
       const peakAfter = async (key) => {
-        await page.evaluate(() => { window.lcdriveTestPeak = 0; });
+        await page.evaluate(() => {
+          window.lcdriveTestPeak = 0;
+          window.lcdriveTestSounding = { first: -1, last: -1, at: 0 };
+        });
         if (key) await page.keyboard.press(key);
         await sleep(400);
         return page.evaluate(() => window.lcdriveTestPeak);
       };
+      const soundingSamples = () => page.evaluate(() => {
+        const { first, last } = window.lcdriveTestSounding;
+        return first < 0 ? 0 : last - first + 1;
+      });
+      const offTheGraph = () => page.waitForFunction(() => window.Module.lcdriveAudioNodeOnGraph === false, null,
+        { timeout: 2_000 }).catch(() => assert.fail('the sound node stayed on the graph while nothing played'));
       assert.equal(await peakAfter(null), 0, 'silence while no clip plays');
+      // Nothing plays on the title: the node is off the graph, and comes back
+      // for the tone, whole: 33 steps of 128 samples, the last ones maybe silent.
+      await offTheGraph();
       const loud = await peakAfter('Equal');  // louder: already the loudest step
+      const toneSamples = await soundingSamples();
+      t.diagnostic(`the tone sounds for ${toneSamples} samples`);
+      assert.ok(toneSamples > 4224 - 128 && toneSamples <= 4224, `the tone sounds 4224 samples: ${toneSamples}`);
       const quiet = await peakAfter('Minus');
       t.diagnostic(`tone peaks ${loud.toFixed(4)} and ${quiet.toFixed(4)}`);
       assert.ok(loud > 0.05, `the tone sounds: peak ${loud}`);
       assert.ok(Math.abs(quiet / loud - 0.5) < 0.01, `half the level: ${quiet} against ${loud}`);
       await peakAfter('Equal');  // back to the loudest
       assert.equal(await peakAfter(null), 0, 'silence again once the tone has ended');
+      await offTheGraph();
     });
 
     let lastScore = '00000';

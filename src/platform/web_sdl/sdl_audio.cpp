@@ -11,6 +11,14 @@
 // Until the player presses a key or taps, the browser may hold the sound
 // back; the page then shows its prompt and resumes the sound on that gesture.
 //
+// While the device is paused (the title, a paused game, between clips) its
+// node is taken off the sound graph, so the browser stops asking the page for
+// blocks of silence; it goes back on when the device is unpaused, and the
+// clip's first samples go into the first block the browser then asks for.
+// The node leaves the graph only once two blocks in a row were silent and
+// paused: the browser plays a block while the page fills the next, so the
+// last block that sounded has been played by then.
+//
 // Making the browser's sound context takes the page's one thread for a
 // tenth of a second or more, so the device makes it only once the first frame
 // (the splash, which is silent) is on the page: no sound can be heard before
@@ -56,13 +64,29 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
             }
             if (context.sampleRate != sample_rate) throw new Error('the sound runs at ' + context.sampleRate + ' Hz');
             const node = context.createScriptProcessor(block_frames, 0, 1);
+            let silentBlocks = 0;
             node.onaudioprocess = (event) => {
                 const out = event.outputBuffer.getChannelData(0);
                 const samples = Module._lcdrive_render_sound(out.length) >> 2;
-                out.set(HEAPF32.subarray(samples, samples + out.length));
+                const block = HEAPF32.subarray(samples, samples + out.length);
+                out.set(block);
+                const silent = Module._lcdrive_sound_paused() && block.every((sample) => sample === 0);
+                silentBlocks = silent ? silentBlocks + 1 : 0;
+                if (silentBlocks >= 2 && Module.lcdriveAudioNodeOnGraph) {
+                    node.disconnect();
+                    Module.lcdriveAudioNodeOnGraph = false;
+                }
             };
-            node.connect(context.destination);
             Module.lcdriveAudioNode = node;
+            Module.lcdriveSoundUnpaused = () => {
+                silentBlocks = 0;
+                if (Module.lcdriveAudioNodeOnGraph) return;
+                node.connect(context.destination);
+                Module.lcdriveAudioNodeOnGraph = true;
+            };
+            // Made off the graph; on it at once if a clip already plays.
+            Module.lcdriveAudioNodeOnGraph = false;
+            if (!Module._lcdrive_sound_paused()) Module.lcdriveSoundUnpaused();
             if (Module.lcdriveSoundOpened) Module.lcdriveSoundOpened(context);
         } catch (error) {
             // The game plays on unheard, as it does while the browser holds
@@ -83,8 +107,17 @@ EM_JS(void, close_browser_sound, (), {
     const node = Module.lcdriveAudioNode;
     if (!node) return;
     node.onaudioprocess = null;
-    node.disconnect();
+    if (Module.lcdriveAudioNodeOnGraph) node.disconnect();
     Module.lcdriveAudioNode = null;
+    Module.lcdriveAudioNodeOnGraph = false;
+    Module.lcdriveSoundUnpaused = null;
+});
+// clang-format on
+
+// The device unpaused: its node goes back on the sound graph, if it is off.
+// clang-format off
+EM_JS(void, put_sound_node_on_graph, (), {
+    if (Module.lcdriveSoundUnpaused) Module.lcdriveSoundUnpaused();
 });
 // clang-format on
 
@@ -131,7 +164,11 @@ int SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
     return 0;
 }
 
-void SDL_PauseAudio(int pause_on) { device_paused = pause_on != 0; }
+void SDL_PauseAudio(int pause_on) {
+    const bool was_paused = device_paused;
+    device_paused = pause_on != 0;
+    if (device_open && was_paused && !device_paused) put_sound_node_on_graph();
+}
 
 // Emscripten's headers name the type as SDL 2 does.
 SDL_AudioStatus SDL_GetAudioStatus() {
@@ -156,6 +193,9 @@ void SDL_UnlockAudio() {}
 void SDL_MixAudio(Uint8 *dst, const Uint8 *src, Uint32 len, int volume) {
     mix_s16le_samples(dst, src, len, volume);
 }
+
+// Whether the device is paused, for the node's leaving the graph.
+extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_sound_paused() { return device_paused ? 1 : 0; }
 
 // Called by the browser for each block of sound: fills `frames` samples, as
 // floats, from as many callback buffers as they take, and returns them.
