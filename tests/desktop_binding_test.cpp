@@ -278,7 +278,7 @@ TEST_F(DesktopBindingTest, TheFirstTitleScreenNamesF1InTheWindowTitle) {
     EXPECT_EQ(window_title(), "lcdrive");
 }
 
-// The three settings made before SDL starts, and the user's values, which win.
+// The settings made before SDL starts, and the user's values, which win.
 struct Setting {
     const char *name;
     const char *value;
@@ -288,6 +288,7 @@ const Setting start_up_settings[] = {
     {"SDL12COMPAT_WINDOW_SCALING", "3", "1"},
     {"SDL12COMPAT_SCALE_METHOD", "nearest", "linear"},
     {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1", "0"},
+    {"LP_NUM_THREADS", "2", "8"},
 };
 
 TEST(DesktopStartUpSettings, AreMadeOnlyWhenTheUserHasNotMadeThem) {

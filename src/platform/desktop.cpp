@@ -33,6 +33,11 @@ const StartUpSetting start_up_settings[] = {
     {"SDL12COMPAT_WINDOW_SCALING", "3"},        // a 960x720 window, until the screen is known
     {"SDL12COMPAT_SCALE_METHOD", "nearest"},    // sharp pixels, as on the LCD
     {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1"},  // pads in the standard layout below
+    // Where the window is drawn by Mesa's software renderer (no GPU driver: a
+    // virtual machine, a remote desktop), it starts a drawing thread per core
+    // and wakes them all for every frame: two draw a 320x240 picture scaled
+    // up for about two thirds of the CPU. Other drivers do not read it.
+    {"LP_NUM_THREADS", "2"},
 };
 
 const char window_scaling_setting[] = "SDL12COMPAT_WINDOW_SCALING";
