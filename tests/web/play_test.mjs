@@ -16,6 +16,7 @@ import { PNG } from 'pngjs';
 
 import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
+import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
 const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
@@ -130,39 +131,18 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
     });
 
     await t.test('the volume keys sound the tone on the title, the quieter one at half the level', async () => {
-      // The loudest sample of every block the browser plays, from now on,
-      // and how many samples lie from the first sounding one to the last.
-      await page.evaluate(() => {
-        const node = window.Module.lcdriveAudioNode;
-        const play = node.onaudioprocess;
-        window.lcdriveTestPeak = 0;
-        window.lcdriveTestSounding = { first: -1, last: -1, at: 0 };
-        node.onaudioprocess = (event) => {
-          play(event);
-          const sounding = window.lcdriveTestSounding;
-          for (const sample of event.outputBuffer.getChannelData(0)) {
-            window.lcdriveTestPeak = Math.max(window.lcdriveTestPeak, Math.abs(sample));
-            if (sample !== 0) {
-              if (sounding.first < 0) sounding.first = sounding.at;
-              sounding.last = sounding.at;
-            }
-            ++sounding.at;
-          }
-        };
-      });
+      // The loudest sample the browser plays from each press on, and how
+      // many samples lie from the first sounding one to the last.
+      await tapSound(page);
+      let heard = null;
       const peakAfter = async (key) => {
-        await page.evaluate(() => {
-          window.lcdriveTestPeak = 0;
-          window.lcdriveTestSounding = { first: -1, last: -1, at: 0 };
-        });
+        await resetTap(page);
         if (key) await page.keyboard.press(key);
         await sleep(400);
-        return page.evaluate(() => window.lcdriveTestPeak);
+        heard = await tapHeard(page);
+        return heard.peak;
       };
-      const soundingSamples = () => page.evaluate(() => {
-        const { first, last } = window.lcdriveTestSounding;
-        return first < 0 ? 0 : last - first + 1;
-      });
+      const soundingSamples = () => (heard.first < 0 ? 0 : heard.last - heard.first + 1);
       const offTheGraph = () => page.waitForFunction(() => window.Module.lcdriveAudioNodeOnGraph === false, null,
         { timeout: 2_000 }).catch(() => assert.fail('the sound node stayed on the graph while nothing played'));
       assert.equal(await peakAfter(null), 0, 'silence while no clip plays');
@@ -170,7 +150,7 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       // for the tone, whole: 33 steps of 128 samples, the last ones maybe silent.
       await offTheGraph();
       const loud = await peakAfter('Equal');  // louder: already the loudest step
-      const toneSamples = await soundingSamples();
+      const toneSamples = soundingSamples();
       t.diagnostic(`the tone sounds for ${toneSamples} samples`);
       assert.ok(toneSamples > 4224 - 128 && toneSamples <= 4224, `the tone sounds 4224 samples: ${toneSamples}`);
       const quiet = await peakAfter('Minus');
