@@ -14,7 +14,6 @@ constexpr int sample_rate_hz = 44100;
 constexpr uint32_t player_step_bytes = player_step_samples * 2;  // mono 16-bit
 constexpr int loudest_divisor = 1;
 constexpr int quietest_divisor = 128;
-constexpr int volume_step_count = 8;  // divisors 128 up to 1
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;
