@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchChromium, serveGame, sleep } from './browser.mjs';
+import { onlyOn, launchChromium, serveGame, sleep } from './browser.mjs';
 import { openTitle, readPixels565, waitForScreen } from './lcd_screen.mjs';
 
 const desktop = { viewport: { width: 1000, height: 800 } };
@@ -26,7 +26,9 @@ function pixelsDiffering(a, b) {
   return differing;
 }
 
-test('the page names its keys and its taps', { timeout: 120_000 }, async (t) => {
+const playwrightOnly = onlyOn('chromium', "this file drives Playwright's own page calls");
+
+test('the page names its keys and its taps', { timeout: 120_000, ...playwrightOnly }, async (t) => {
   const server = await serveGame();
   const browser = await launchChromium();
   try {

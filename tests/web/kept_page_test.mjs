@@ -16,12 +16,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serveDirectory } from '../../web/serve.mjs';
-import { launchChromium, sleep, watchForProblems, webDirectory } from './browser.mjs';
+import { launchChromium, onlyOn, sleep, watchForProblems, webDirectory } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
 
 const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cmake', import.meta.url));
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
 const keptFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm', 'lcdrive.webmanifest', 'lcdrive-192.png', 'lcdrive-512.png'];
+const chromiumOnly = onlyOn('chromium', "the storage quota is set through Chromium's DevTools protocol");
 const notKeptText = 'this browser did not keep the game for offline play';
 
 function buildOf(folder) {
@@ -105,7 +106,7 @@ async function withPage(use) {
 const playsOnline = (page) =>
   waitForScreen(page, 'the title', (s) => s.pushStart && s.creditBanner && s.tickPeriodMs === 150, 20_000);
 
-test('with too little room the page keeps nothing, says so once, and plays online', { timeout: 120_000 },
+test('with too little room the page keeps nothing, says so once, and plays online', { timeout: 120_000, ...chromiumOnly },
   async () => {
     await withPage(async ({ page, address, setQuota }) => {
       await setQuota(64 * 1024);
@@ -119,7 +120,7 @@ test('with too little room the page keeps nothing, says so once, and plays onlin
   });
 
 test('a new build that does not fit leaves no cache of its own, and the kept build stays whole',
-  { timeout: 120_000 }, async () => {
+  { timeout: 120_000, ...chromiumOnly }, async () => {
     await withPage(async ({ page, context, folder, address, setQuota }) => {
       const firstBuild = buildOf(folder);
       const firstDigests = digestsOf(folder);
@@ -157,7 +158,7 @@ test('a new build that does not fit leaves no cache of its own, and the kept bui
     });
   });
 
-test('a rebuild while the worker installs keeps no mix of two builds', { timeout: 120_000 }, async () => {
+test('a rebuild while the worker installs keeps no mix of two builds', { timeout: 120_000, ...chromiumOnly }, async () => {
   await withPage(async ({ page, folder, address }) => {
     // The worker names one build; the server has meanwhile a new script.
     writeWorker(folder);

@@ -7,60 +7,8 @@
 // LCDRIVE_CHROMIUM (see play_test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PNG } from 'pngjs';
-
-import { launchChromium, serveGame, sleep } from './browser.mjs';
-import { openTitle, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
-
-// Finds the game's screen in a screenshot of the whole page, in device
-// pixels, and checks that it is exactly 320k x 240k with every game pixel a
-// k x k block of one colour, its outermost rows and columns included.
-async function readPaintedScreen(page) {
-  const { ratio, box, background } = await page.evaluate(() => {
-    const rect = document.getElementById('canvas').getBoundingClientRect();
-    const colour = getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number);
-    return { ratio: window.devicePixelRatio, box: [rect.left, rect.top, rect.width, rect.height], background: colour };
-  });
-  const shot = PNG.sync.read(await page.screenshot());
-  const at = (x, y) => 4 * (y * shot.width + x);
-  const isBackground = (x, y) => {
-    const i = at(x, y);
-    return [0, 1, 2].every((c) => Math.abs(shot.data[i + c] - background[c]) <= 2);
-  };
-  // Outwards from the middle of where the page put the canvas, to the page's
-  // background on every side.
-  const middleX = Math.floor((box[0] + box[2] / 2) * ratio), middleY = Math.floor((box[1] + box[3] / 2) * ratio);
-  let left = middleX, right = middleX, top = middleY, bottom = middleY;
-  while (left > 0 && !isBackground(left - 1, middleY)) --left;
-  while (right < shot.width - 1 && !isBackground(right + 1, middleY)) ++right;
-  while (top > 0 && !isBackground(middleX, top - 1)) --top;
-  while (bottom < shot.height - 1 && !isBackground(middleX, bottom + 1)) ++bottom;
-  const width = right - left + 1, height = bottom - top + 1;
-  const scale = width / screenWidth;
-  const painted = { ratio, left, top, width, height, scale, shot, unlike: 0, firstUnlike: null };
-  if (!Number.isInteger(scale) || height !== screenHeight * scale) return painted;
-  for (let y = top; y <= bottom; ++y)
-    for (let x = left; x <= right; ++x) {
-      const i = at(x, y);
-      const block = at(left + Math.floor((x - left) / scale) * scale, top + Math.floor((y - top) / scale) * scale);
-      if ([0, 1, 2].some((c) => Math.abs(shot.data[i + c] - shot.data[block + c]) > 2)) {
-        painted.unlike += 1;
-        painted.firstUnlike ??= [x, y];
-      }
-    }
-  return painted;
-}
-
-async function assertSharp(page, expectedScale, what) {
-  const painted = await readPaintedScreen(page);
-  const where = `${what}: the screen painted ${painted.width}x${painted.height} device pixels at (${painted.left}, ${painted.top})`;
-  assert.ok(Number.isInteger(painted.scale) && painted.height === screenHeight * painted.scale,
-    `${where}, not a whole multiple of 320x240`);
-  assert.equal(painted.unlike, 0, `${where}: ${painted.unlike} device pixels unlike their game pixel's block, ` +
-    `the first at ${painted.firstUnlike}`);
-  if (expectedScale !== undefined) assert.equal(painted.scale, expectedScale, `${where}: the scale`);
-  return painted;
-}
+import { onlyOn, launchChromium, serveGame, sleep } from './browser.mjs';
+import { assertSharp, openTitle, readScreen, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 // CSS boxes of the page's parts that are shown, in the viewport's CSS pixels.
 function readLayout(page) {
@@ -87,7 +35,9 @@ const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bot
 const inside = (a, viewport) => a.left >= 0 && a.top >= 0 && a.right <= viewport.width + 0.01 &&
   a.bottom <= viewport.height + 0.01;
 
-test('the page around the game', { timeout: 240_000 }, async (t) => {
+const playwrightOnly = onlyOn('chromium', "this file drives Playwright's own page calls");
+
+test('the page around the game', { timeout: 240_000, ...playwrightOnly }, async (t) => {
   const server = await serveGame();
   const browser = await launchChromium();
   try {

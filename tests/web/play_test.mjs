@@ -14,7 +14,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
 
-import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
+import { onlyOn, connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
@@ -64,7 +64,9 @@ async function saveCanvas(page, name) {
   writeFileSync(join(screenshotDirectory, name), Buffer.from(url.split(',')[1], 'base64'));
 }
 
-test('the browser edition plays', { timeout: 240_000 }, async (t) => {
+const playwrightOnly = onlyOn('chromium', "this file drives Playwright's own page calls");
+
+test('the browser edition plays', { timeout: 240_000, ...playwrightOnly }, async (t) => {
   mkdirSync(screenshotDirectory, { recursive: true });
   const server = await serveGame();
   const browser = await launchChromium();
