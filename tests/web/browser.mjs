@@ -76,18 +76,36 @@ export function watchForProblems(page) {
 
 // A pad in the browser's standard layout, as navigator.getGamepads gives it
 // once the player has pressed one of its buttons, and the browser's word that
-// it is connected. Its buttons and axes are window.lcdriveTestPad's.
+// it is connected. Its buttons and axes are window.lcdriveTestPad's; the
+// page's readings of it are counted in window.lcdriveTestPadReads.
 export const connectTestPad = (page) => page.evaluate(() => {
   const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
   window.lcdriveTestPad = pad;
-  navigator.getGamepads = () => [pad];
+  window.lcdriveTestPadReads = 0;
+  navigator.getGamepads = () => {
+    window.lcdriveTestPadReads += 1;
+    return [pad];
+  };
   window.dispatchEvent(new Event('gamepadconnected'));
 });
 
+// Changes the test pad (a script run in the page) and waits until the game
+// has read it twice since, so that it has seen the change.
+export async function setTestPad(page, change) {
+  const reads = await page.evaluate(`(${change})(window.lcdriveTestPad), window.lcdriveTestPadReads`);
+  await page.waitFor('the pad read after a change', (reads) => window.lcdriveTestPadReads >= reads + 2, reads, 2_000);
+}
+
+// A button of the test pad pressed, seen, and let go.
+export async function pressTestPadButton(page, button) {
+  await setTestPad(page, `(pad) => { pad.buttons[${button}].pressed = true; }`);
+  await setTestPad(page, `(pad) => { pad.buttons[${button}].pressed = false; }`);
+}
+
 // ---------------------------------------------------------------------------
 // The page served for the engine tests: a copy of the built page with a
-// script of the test's own first in its head (run before any of the page's),
+// script of the test's own at the end of its head (run before any of the page's),
 // and the service worker written again for the changed page, as the build
 // writes it. The script also records the page's errors, for the engine whose
 // driver hears no console (WebKit's WebDriver), and the lines it prints
@@ -129,8 +147,9 @@ export async function serveGameWith(...beforePage) {
   const page = join(folder, 'lcdrive.html');
   const scripts = [recordProblemsInPage, ...beforePage].map((f) => `(${f})();`).join('\n');
   const html = readFileSync(page, 'utf8');
-  if (!html.includes('<head>')) throw new Error('the built page has no <head> to put the test\'s script in');
-  writeFileSync(page, html.replace('<head>', `<head>\n<script>\n${scripts}\n</script>`));
+  // At the head's end: after its meta lines, before any of the page's scripts.
+  if (!html.includes('</head>')) throw new Error('the built page has no </head> to put the test\'s script before');
+  writeFileSync(page, html.replace('</head>', `<script>\n${scripts}\n</script>\n</head>`));
   // The compressed copies stand for the old page's files only where they
   // unpack to them, which the server checks; lcdrive.html has none.
   const worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
@@ -264,7 +283,7 @@ async function pollUntil(evaluate, what, fn, arg, timeoutMs) {
 
 function commonCalls(page) {
   page.waitFor = (what, fn, arg, timeoutMs = 5_000) => pollUntil(page.evaluate, what, fn, arg, timeoutMs);
-  page.box = (selector) => page.evaluate((selector) => {
+  page.box ??= (selector) => page.evaluate((selector) => {
     const element = document.querySelector(selector);
     if (!element) return null;
     const r = element.getBoundingClientRect();
@@ -313,6 +332,10 @@ async function launchChromiumEngine() {
         screenshot: () => page.screenshot(),
         problems: async () => [...problems],
         close: () => context.close(),
+        // Playwright's own. With the box read by a script instead, Chromium
+        // took the phone's next tap as coming while a scroll was in progress
+        // and said so in the console; read through its protocol, it does not.
+        box: (selector) => page.locator(selector).boundingBox(),
       });
     },
     close: () => browser.close(),
@@ -454,7 +477,7 @@ async function launchWebKitEngine() {
       const evaluate = async (fn, arg) => {
         const answer = await session('POST', '/execute/async', {
           script: `const done = arguments[arguments.length - 1];
-            Promise.resolve().then(() => (${fn}).call(null, arguments[0]))
+            Promise.resolve().then(() => ${typeof fn === 'string' ? `(${fn})` : `(${fn}).call(null, arguments[0])`})
               .then((value) => done({ value: value === undefined ? null : value }),
                     (error) => done({ error: String(error && error.stack || error) }));`,
           args: [arg === undefined ? null : arg],

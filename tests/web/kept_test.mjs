@@ -27,12 +27,18 @@ const shown = (page, selector) => page.evaluate((selector) => {
 }, selector);
 
 // A game from the title, played in the right lane until it scores, then
-// abandoned with Escape: the title comes back with its score.
+// abandoned with Escape: the title comes back with its score. A crash puts
+// the car back on the shoulder, where no car passes it: it drives back in.
 async function playUntilItScores(page) {
   await page.press('Enter');
   await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
-  await page.press('ArrowLeft');
-  const scored = await waitForScreen(page, 'points', (screen) => Number(screen.score) >= 10 || screen.gameOver, 120_000);
+  const onShoulder = (screen) => screen.playerPlace === 4 && !screen.crash;
+  let scored;
+  do {
+    await page.press('ArrowLeft');
+    scored = await waitForScreen(page, 'points',
+      (screen) => Number(screen.score) >= 10 || screen.gameOver || onShoulder(screen), 120_000);
+  } while (Number(scored.score) < 10 && !scored.gameOver);
   assert.ok(Number(scored.score) >= 10, `the game ended before scoring: ${describeScreen(scored)}`);
   await page.press('Escape');
   await page.waitFor('the title', () => window.Module.lcdriveTickPeriodMs === 150, null, 10_000);

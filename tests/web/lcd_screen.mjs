@@ -208,6 +208,13 @@ export const framesAfter = (page, count, timeoutMs = 3_000) =>
 export const ticksAfter = (page, count, timeoutMs = 5_000) =>
   countAfter(page, 'lcdriveTicks', 'ticks', count, timeoutMs);
 
+// Waits until the browser has painted count more animation frames: the
+// span in which something that must not happen would have shown.
+export const animationFramesAfter = (page, count) => page.evaluate((count) => new Promise((resolve) => {
+  const next = () => (count-- > 0 ? requestAnimationFrame(next) : resolve());
+  next();
+}), count);
+
 async function countAfter(page, counter, what, count, timeoutMs) {
   const read = () => page.evaluate((counter) => window.Module[counter], counter);
   const from = await read();
