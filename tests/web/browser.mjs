@@ -248,12 +248,27 @@ const freePort = () => new Promise((resolve, reject) => {
 //   box(selector), visible(selector), clickOn(selector), waitForVisible(selector, shown, ms)
 //   problems()                      the page's errors and console errors so far
 //   close()
-// and says what its driver can do: page.can.ratio (device-pixel ratios),
-// page.can.touch (a touch screen the page sees as one), each false or a
-// reason why not.
+// The engine says what its driver can do: engine.can.ratio (any device-pixel
+// ratio), engine.can.touch (a touch screen the page sees as one), each true
+// or the reason why not.
 
 // Options: width, height (the viewport, CSS pixels), ratio (device pixels a
-// CSS pixel), touch (a phone's touch screen and no mouse).
+// CSS pixel), touch (a phone's touch screen and no mouse). Where the engine's
+// driver cannot give what they ask for, newPage throws a DriverCannot, whose
+// message says why: the test that needs it is skipped on that engine.
+export class DriverCannot extends Error {}
+
+// A new page, or null with the test t skipped where the engine cannot give
+// what options ask for.
+export async function newPageOrSkip(t, engine, options) {
+  try {
+    return await engine.newPage(options);
+  } catch (error) {
+    if (!(error instanceof DriverCannot)) throw error;
+    t.skip(`${engine.name}: ${error.message}`);
+    return null;
+  }
+}
 export async function launchEngine(name = engineName, { headless = false } = {}) {
   switch (name) {
     case 'chromium': return launchChromiumEngine();
@@ -364,7 +379,7 @@ async function launchFirefoxEngine(headless) {
     name: headless ? 'firefox (headless)' : 'firefox',
     can,
     async newPage({ width = 1000, height = 800, ratio = 1, touch = false } = {}) {
-      if (touch) throw new Error(can.touch);
+      if (touch) throw new DriverCannot(can.touch);
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
@@ -457,8 +472,8 @@ async function launchWebKitEngine() {
     name: 'webkit',
     can,
     async newPage({ width = 1000, height = 800, ratio = 1, touch = false } = {}) {
-      if (touch) throw new Error(can.touch);
-      if (!Number.isInteger(ratio)) throw new Error(`WebKitGTK takes whole device-pixel ratios only, not ${ratio}`);
+      if (touch) throw new DriverCannot(can.touch);
+      if (!Number.isInteger(ratio)) throw new DriverCannot(`WebKitGTK takes whole device-pixel ratios only, not ${ratio}`);
       const { base } = await driverFor(ratio);
       const call = async (method, path, body) => {
         const answer = await fetch(`${base}${path}`, {
@@ -488,11 +503,16 @@ async function launchWebKitEngine() {
       // The window's outer size, grown until the viewport is as asked.
       const size = async () => evaluate(() => [window.innerWidth, window.innerHeight]);
       let outer = [width, height];
+      let inner;
       for (let i = 0; i < 4; ++i) {
         await session('POST', '/window/rect', { x: 0, y: 0, width: outer[0], height: outer[1] });
-        const [w, h] = await size();
-        if (w === width && h === height) break;
-        outer = [outer[0] + width - w, outer[1] + height - h];
+        inner = await size();
+        if (inner[0] === width && inner[1] === height) break;
+        outer = [outer[0] + width - inner[0], outer[1] + height - inner[1]];
+      }
+      if (inner[0] !== width || inner[1] !== height) {
+        await session('DELETE', '');
+        throw new DriverCannot(`MiniBrowser's window gives no ${width}x${height} viewport (at best ${inner.join('x')})`);
       }
       const keys = (actions) => session('POST', '/actions', { actions: [{ type: 'key', id: 'keys', actions }] });
       const seenProblems = [];
