@@ -20,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { serveDirectory } from '../../web/serve.mjs';
+import { readPageFacts } from './page_facts.mjs';
 
 export const webDirectory = process.env.LCDRIVE_WEB_DIR;
 export const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
@@ -152,11 +153,8 @@ export async function serveGameWith(...beforePage) {
   writeFileSync(page, html.replace('</head>', `<script>\n${scripts}\n</script>\n</head>`));
   // The compressed copies stand for the old page's files only where they
   // unpack to them, which the server checks; lcdrive.html has none.
-  const worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
-  const files = worker.match(/const pageFiles = '([^']*)'/)?.[1];
-  if (!files) throw new Error('the built service worker names no files');
   execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
-    `-DPAGE_FILES=${files.split(' ').join(',')}`, '-P', workerWriter]);
+    `-DPAGE_FILES=${readPageFacts(folder).kept.join(',')}`, '-P', workerWriter]);
   const server = await serveDirectory(folder);
   return {
     server,

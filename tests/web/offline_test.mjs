@@ -4,7 +4,7 @@
 // the kept one.
 //
 // Run by scripts/web-test, which builds the page and sets:
-//   LCDRIVE_WEB_DIR    the page folder (lcdrive.html, .js, .wasm, manifest, icons, worker)
+//   LCDRIVE_WEB_DIR    the page folder (lcdrive.html, its scripts, .js, .wasm, manifest, icons, worker)
 //   LCDRIVE_CHROMIUM   the browser to drive
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,13 +17,14 @@ import { fileURLToPath } from 'node:url';
 import { serveDirectory } from '../../web/serve.mjs';
 import { launchChromiumKeeping, onlyOn, sleep, watchForProblems, webDirectory } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
+import { readPageFacts } from './page_facts.mjs';
 
 const chromiumOnly = onlyOn('chromium', "the manifest, its installability and the browser offline are read and set through Chromium's DevTools protocol");
 const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cmake', import.meta.url));
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
 
 // What the page folder holds: what the worker keeps, and the worker.
-const keptFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm', 'lcdrive.webmanifest', 'lcdrive-192.png', 'lcdrive-512.png'];
+const { kept: keptFiles, worker: workerFile } = readPageFacts(webDirectory);
 
 // The splash, then the title, then Enter starts a game.
 async function playsAGame(page) {
@@ -37,7 +38,7 @@ async function playsAGame(page) {
 
 // The build the worker names, from the worker the page folder holds.
 function buildOf(folder) {
-  return readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
+  return readFileSync(join(folder, workerFile), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
 }
 
 async function pageState(page) {
@@ -51,7 +52,7 @@ async function pageState(page) {
 test('the page installs, plays offline, and takes a new build', { timeout: 180_000, ...chromiumOnly }, async (t) => {
   assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the page folder');
   assert.deepEqual(readdirSync(webDirectory).sort(),
-    [...keptFiles, 'service-worker.js', 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
+    [...keptFiles, workerFile, 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
     'the page folder holds the page\'s files, the gzip copies for the server, and nothing else');
   const work = mkdtempSync(join(tmpdir(), 'lcdrive-offline-'));
   const folder = join(work, 'page');
