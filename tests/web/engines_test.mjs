@@ -103,6 +103,30 @@ test(`the page on ${engineName}`, { timeout: 600_000 }, async (t) => {
     else t.diagnostic(`${engine.name} plays sound without a gesture here`);
   }));
 
+  // Where the engine has started the sound by itself, it is held back as a
+  // browser holds it (not waited for: WebKit never settles the suspending of
+  // a context not yet started), until the prompt shows.
+  const holdSoundBack = async (page) => {
+    await page.waitFor('the sound context', () => !!window.Module.lcdriveAudioContext, null, 5_000);
+    await page.evaluate(() => { window.Module.lcdriveAudioContext.suspend(); });
+    await page.waitForVisible('#sound-prompt', true, 3_000);
+  };
+
+  await t.test('a first click on the help\'s mute button mutes, though it starts the sound too', () =>
+    onTitle({}, async (page) => {
+      await holdSoundBack(page);
+      await page.clickOn('#mute');
+      await page.waitFor('the click taken: muted', () => document.getElementById('mute').textContent === 'M: unmute');
+      await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext.state === 'running', null, 5_000);
+      await page.waitForVisible('#sound-prompt', false, 2_000);
+    }));
+
+  await t.test('F as the first key starts the sound too', () => onTitle({}, async (page) => {
+    await holdSoundBack(page);
+    await page.press('KeyF');
+    await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext.state === 'running', null, 5_000);
+  }));
+
   await t.test('the picture is sharp at device-pixel ratios 1, 2 and 3', async (t) => {
     for (const ratio of [1, 2, 3])
       await t.test(`at ${ratio}`, () => onTitle({ width: 800, height: 600, ratio }, async (page) => {

@@ -66,6 +66,27 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
       await close();
     });
 
+    await t.test('with no pointer at all (keys alone) the help names the keys', async (t) => {
+      // Headless Firefox reports a device with neither hover nor any
+      // pointer, as a television or a machine driven by keys alone does.
+      if (engineName !== 'firefox') return t.skip(`${engine.name}: only headless Firefox reports no pointer at all`);
+      const keysAlone = await launchEngine('firefox', { headless: true });
+      try {
+        const page = await keysAlone.newPage(desktop);
+        await page.goto(served.address);
+        await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 30_000);
+        assert.deepEqual(await page.evaluate(() => ['(hover: none)', '(any-pointer: none)']
+          .map((query) => matchMedia(query).matches)), [true, true], 'no hover and no pointer');
+        const hints = await shownHints(page);
+        for (const hint of ['F1 or H: keys', 'Enter or Space: start', 'P: pause'])
+          assert.ok(hints.includes(hint), `no "${hint}" in the help: ${hints.join(' | ')}`);
+        assert.ok(!hints.some((hint) => hint.startsWith('Tap')), `the help: ${hints.join(' | ')}`);
+        assert.deepEqual(await page.problems(), []);
+      } finally {
+        await keysAlone.close();
+      }
+    });
+
     await t.test('on a touch screen the help names the taps, and the first touch shows the tap zones', async (t) => {
       if (engine.can.touch !== true) return t.skip(`${engine.name}: ${engine.can.touch}`);
       const { page, problems, close } = await openTitle(phone);
