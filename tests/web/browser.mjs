@@ -151,8 +151,8 @@ export async function serveGameWith(...beforePage) {
   // At the head's end: after its meta lines, before any of the page's scripts.
   if (!html.includes('</head>')) throw new Error('the built page has no </head> to put the test\'s script before');
   writeFileSync(page, html.replace('</head>', `<script>\n${scripts}\n</script>\n</head>`));
-  // The compressed copies stand for the old page's files only where they
-  // unpack to them, which the server checks; lcdrive.html has none.
+  // The packed copies of the page stand for the page as built: gone.
+  for (const packed of ['.br', '.gz']) rmSync(page + packed, { force: true });
   execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
     `-DPAGE_FILES=${readPageFacts(folder).kept.join(',')}`, '-P', workerWriter]);
   const server = await serveDirectory(folder);
