@@ -186,9 +186,10 @@
   // gesture do one thing only (WebKit) gives it to the sound, and F still
   // goes full screen at the next press.
   function listenForSoundStart() {
+    // First: WebKit settles the resuming before the next listener runs.
+    document.addEventListener('pointerdown', () => { pointerHeld = true; }, true);
     for (const name of ['keydown', 'pointerdown', 'touchstart', 'mousedown'])
       document.addEventListener(name, resumeSound, true);
-    document.addEventListener('pointerdown', () => { pointerHeld = true; }, true);
     for (const name of ['pointerup', 'pointercancel'])
       document.addEventListener(name, () => {
         pointerHeld = false;
