@@ -17,6 +17,7 @@
 #include "platform/desktop_screen.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
+#include "project_facts.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -68,15 +69,15 @@ void show_window_title() {
     SDL_WM_SetCaption(title, window_title);
 }
 
-// What --help prints: the keys of the tables below and of the shared ones
-// (keyboard_and_pad.cpp) by their names, in short. A key added there is added
-// here too, and in the README, the manual page and the page's help line
-// (desktop_key_documents_test checks all four).
+// What --help prints: the usage, the game in the one line the build carries
+// (CMakeLists.txt's project()), then the keys of the tables below and of the
+// shared ones (keyboard_and_pad.cpp) by their names, in short. A key added
+// there is added here too, and in the README, the manual page and the page's
+// help line (desktop_key_documents_test checks all four).
+const char usage_lines[] = "Usage: lcdrive [--help | --version]\n" LCDRIVE_DESCRIPTION_SENTENCE "\n";
 const char usage_text[] =
-    "Usage: lcdrive [--help | --version]\n"
-    "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
-    "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
-    "on the right shoulder.\n"
+    "Dodge the oncoming cars, pick up cash on the left shoulder and spend it on\n"
+    "fuel at the pumps on the right shoulder.\n"
     "\n"
     "Keys:\n"
     "  Left, A / Right, D            steer one place left / right\n"
@@ -359,6 +360,7 @@ int platform_answer_arguments(int argc, char **argv) {
     if (argc < 2) return keep_starting;
     const char *argument = argv[1];
     if (std::strcmp(argument, "--help") == 0) {
+        std::fputs(usage_lines, stdout);
         std::fputs(usage_text, stdout);
         return 0;
     }
