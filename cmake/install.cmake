@@ -23,11 +23,11 @@ configure_file(${data}/debian-control.in ${PROJECT_BINARY_DIR}/data/debian-contr
 install(TARGETS lcdrive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "
   set(LCDRIVE_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+  set(LCDRIVE_APPLICATIONS [[${CMAKE_INSTALL_DATADIR}/applications]])
   set(LCDRIVE_ENTRY_TEMPLATE [[${data}/${LCDRIVE_ID}.desktop.in]])
-  set(LCDRIVE_ENTRY [[${PROJECT_BINARY_DIR}/data/${LCDRIVE_ID}.desktop]])
+  set(LCDRIVE_SCRATCH [[${PROJECT_BINARY_DIR}/data]])
   set(LCDRIVE_SUMMARY [[${LCDRIVE_SUMMARY}]])
   include([[${PROJECT_SOURCE_DIR}/cmake/write_menu_entry.cmake]])")
-install(FILES ${PROJECT_BINARY_DIR}/data/${LCDRIVE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/data/${LCDRIVE_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 32 48 64 128 256 512)
   install(FILES ${data}/icons/${size}x${size}/${LCDRIVE_ID}.png

@@ -5,8 +5,9 @@
 # user who opens the menu: Debian puts /usr/games on the PATH of ordinary
 # users only, not on root's.
 #   LCDRIVE_BINDIR          CMAKE_INSTALL_BINDIR, relative to the prefix or not
+#   LCDRIVE_APPLICATIONS    where menu entries go, relative to the prefix or not
 #   LCDRIVE_ENTRY_TEMPLATE  data/io.github.lcdrive.lcdrive.desktop.in
-#   LCDRIVE_ENTRY           the entry to write
+#   LCDRIVE_SCRATCH         a folder of the build for the entry on its way
 #   LCDRIVE_SUMMARY         the Comment line
 if(IS_ABSOLUTE "${LCDRIVE_BINDIR}")
   set(program "${LCDRIVE_BINDIR}/lcdrive")
@@ -25,4 +26,15 @@ if(program MATCHES "[^A-Za-z0-9_./+-]")
   string(REPLACE [[%]] [[%%]] LCDRIVE_MENU_COMMAND "${LCDRIVE_MENU_COMMAND}")
   set(LCDRIVE_MENU_COMMAND "\"${LCDRIVE_MENU_COMMAND}\"")
 endif()
-configure_file("${LCDRIVE_ENTRY_TEMPLATE}" "${LCDRIVE_ENTRY}" @ONLY)
+# Written in a folder of this install's own, since installs of one build into
+# several places may run at once, then installed (under DESTDIR, and into the
+# install manifest) as any file is.
+string(RANDOM LENGTH 12 this_install)
+set(scratch "${LCDRIVE_SCRATCH}/menu-entry-${this_install}")
+get_filename_component(entry_name "${LCDRIVE_ENTRY_TEMPLATE}" NAME_WLE)
+configure_file("${LCDRIVE_ENTRY_TEMPLATE}" "${scratch}/${entry_name}" @ONLY)
+if(NOT IS_ABSOLUTE "${LCDRIVE_APPLICATIONS}")
+  set(LCDRIVE_APPLICATIONS "${CMAKE_INSTALL_PREFIX}/${LCDRIVE_APPLICATIONS}")
+endif()
+file(INSTALL DESTINATION "${LCDRIVE_APPLICATIONS}" TYPE FILE FILES "${scratch}/${entry_name}")
+file(REMOVE_RECURSE "${scratch}")

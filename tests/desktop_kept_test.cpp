@@ -370,7 +370,7 @@ TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
         KeptFolder kept;
         const CommandResult run = run_scripted(kept, copies.this_one,
                                                std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted +
-                                                   " " + copies.other_one + " >/dev/null 2>&1'");
+                                                   " " + copies.other_one + " >/dev/null 2>&1' " + scripted);
         expect_played_through(run);
         EXPECT_EQ(said(run), "");
         const int this_score = game_one_score(run.out);
