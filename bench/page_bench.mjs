@@ -19,6 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { launchChromium, sleep } from '../tests/web/browser.mjs';
+import { readPageFacts } from '../tests/web/page_facts.mjs';
 import { serveDirectory } from '../web/serve.mjs';
 
 const [pageDirectory, beforeDirectory] = process.argv.slice(2);
@@ -185,9 +186,10 @@ for (const [name, against, target] of verdicts) {
   console.log(`  ${name.padEnd(28)} ${ratio.toFixed(2).padStart(8)} x ${against}${verdict}`);
 }
 
-// What a visit fetches: the page, its script and its code, as served and
+// What a visit fetches to play: the page, its scripts and its code (of the
+// files the worker keeps, all but the manifest and the icons), as served and
 // as gzip would make them.
-const pageFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm'];
+const pageFiles = readPageFacts(pageDirectory).kept.filter((file) => /\.(html|js|wasm)$/.test(file));
 let bytes = 0, gzipped = 0;
 for (const file of pageFiles) {
   const path = join(pageDirectory, file);

@@ -1,8 +1,10 @@
 # The browser edition, built with emscripten (configure with emcmake) into a
-# folder of its own, page/: lcdrive.html with its lcdrive.js and lcdrive.wasm
-# (and their gzip copies, for the page server), and what installing it needs:
-# a manifest, icons and a service worker. It uses the browser's built-in
-# SDL 1 and supplies what that lacks from src/platform/web_sdl.
+# folder of its own, page/: lcdrive.html with the page's scripts (page.js,
+# offline.js and the build's page-facts.js), the game's lcdrive.js and
+# lcdrive.wasm (and their gzip copies, for the page server), and what
+# installing it needs: a manifest, icons and a service worker. It uses the
+# browser's built-in SDL 1 and supplies what that lacks from
+# src/platform/web_sdl.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
@@ -20,10 +22,44 @@ if(EXISTS /usr/share/nodejs/acorn)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
 
+# The game screen's size in its pixels, as src/display/frame.h declares it,
+# into screen_width and screen_height.
+function(lcdrive_read_screen_size)
+  set(frame_header ${PROJECT_SOURCE_DIR}/src/display/frame.h)
+  file(STRINGS ${frame_header} lines REGEX "^constexpr int screen_(width|height) = [0-9]+;$")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "screen_(width|height) = ([0-9]+)" found "${line}")
+    set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endforeach()
+  if(NOT width OR NOT height)
+    message(FATAL_ERROR "${frame_header} declares no constexpr int screen_width and screen_height")
+  endif()
+  set(screen_width ${width} PARENT_SCOPE)
+  set(screen_height ${height} PARENT_SCOPE)
+  # A changed size configures the page again.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${frame_header})
+endfunction()
+
 function(lcdrive_platform_targets)
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(shell_page ${web}/shell.html)
+
+  # The page's files, listed here only: what the service worker keeps (the
+  # page first) and the worker itself. page-facts.js hands them, with the
+  # screen's size, to the page's scripts, tests and bench.
+  set(page_scripts page.js offline.js)
+  set(kept_files lcdrive.html page-facts.js ${page_scripts} lcdrive.js lcdrive.wasm
+    lcdrive.webmanifest lcdrive-192.png lcdrive-512.png)
+  # The worker is written into the page folder under its template's name.
+  set(worker_template ${web}/service-worker.js)
+  get_filename_component(worker_file ${worker_template} NAME)
+  lcdrive_read_screen_size()
+  set(kept_files_json ${kept_files})
+  list(TRANSFORM kept_files_json PREPEND "\"")
+  list(TRANSFORM kept_files_json APPEND "\"")
+  list(JOIN kept_files_json ", " kept_files_json)
+  configure_file(${web}/page-facts.js.in ${page}/page-facts.js @ONLY)
 
   # The icons a phone shows for the installed page, from the game's one icon picture,
   # scaled by whole numbers from nearest neighbours so that its pixels stay
@@ -35,6 +71,12 @@ function(lcdrive_platform_targets)
   # The manifest carries the game's one-line description (CMakeLists.txt).
   configure_file(${web}/lcdrive.webmanifest.in ${page}/lcdrive.webmanifest @ONLY)
   set(page_extras ${page}/lcdrive.webmanifest)
+  foreach(script ${page_scripts})
+    add_custom_command(OUTPUT ${page}/${script}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/${script} ${page}/${script}
+      DEPENDS ${web}/${script})
+    list(APPEND page_extras ${page}/${script})
+  endforeach()
   foreach(size 192 512)
     add_custom_command(OUTPUT ${page}/lcdrive-${size}.png
       COMMAND ${LCDRIVE_CONVERT} ${PROJECT_SOURCE_DIR}/data/icon-16.xpm -sample ${size}x${size}
@@ -48,12 +90,10 @@ function(lcdrive_platform_targets)
   # After every link, the service worker that keeps the page for playing
   # offline, its cache named by a digest of the page's files. A change to any
   # of them links the page again, so that the worker always names this build.
-  set(worker_template ${web}/service-worker.js)
   set(worker_writer ${PROJECT_SOURCE_DIR}/cmake/write_service_worker.cmake)
-  set(cached_files lcdrive.html lcdrive.js lcdrive.wasm lcdrive.webmanifest lcdrive-192.png lcdrive-512.png)
-  string(REPLACE ";" "," cached_files "${cached_files}")
+  string(REPLACE ";" "," cached_files "${kept_files}")
   set_target_properties(lcdrive PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${page}
-    LINK_DEPENDS "${shell_page};${page_extras};${worker_template};${worker_writer}")
+    LINK_DEPENDS "${shell_page};${page}/page-facts.js;${page_extras};${worker_template};${worker_writer}")
   add_custom_command(TARGET lcdrive POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page} -DTEMPLATE=${worker_template} -DPAGE_FILES=${cached_files}
       -P ${worker_writer}

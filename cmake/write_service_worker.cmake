@@ -1,7 +1,7 @@
-# Writes the page's service worker into the page folder: the template with
-# the files it keeps, the digest of each, and the build's name, a digest of
-# those files and of the template, so that every build is cached under a name
-# of its own and replaces the one before.
+# Writes the page's service worker into the page folder, under the template's
+# name: the template with the files it keeps, the digest of each, and the
+# build's name, a digest of those files and of the template, so that every
+# build is cached under a name of its own and replaces the one before.
 #
 #   cmake -DPAGE_DIR=<page folder> -DTEMPLATE=web/service-worker.js \
 #         -DPAGE_FILES=lcdrive.html,lcdrive.js,... -P cmake/write_service_worker.cmake
@@ -29,4 +29,6 @@ string(SHA256 digest "${digests}")
 string(SUBSTRING "${digest}" 0 16 PAGE_BUILD)
 string(REPLACE ";" " " PAGE_FILES "${files}")
 string(REPLACE ";" " " PAGE_DIGESTS "${file_digests}")
-configure_file("${TEMPLATE}" "${PAGE_DIR}/service-worker.js" @ONLY)
+# Under the template's own name, which the page registers (page-facts.js).
+get_filename_component(worker_file "${TEMPLATE}" NAME)
+configure_file("${TEMPLATE}" "${PAGE_DIR}/${worker_file}" @ONLY)

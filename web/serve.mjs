@@ -1,5 +1,5 @@
 // A small static file server for the browser edition. It serves the page's
-// own folder (build/web/page: the page, its script and module, the manifest,
+// own folder (build/web/page: the page, its scripts and module, the manifest,
 // the icons and the service worker) with the types browsers insist on
 // (application/wasm for the game's code), and nothing else: only GET and
 // HEAD, only regular files whose real path lies inside the folder, and it

@@ -1,5 +1,5 @@
 // The service worker of lcdrive's browser edition. It keeps the page, its
-// script and module, the manifest and the icons, so that after one visit the
+// scripts and module, the manifest and the icons, so that after one visit the
 // game starts, installs and plays without the network.
 //
 // The build writes it into the page folder (cmake/write_service_worker.cmake)

@@ -18,14 +18,15 @@ import { fileURLToPath } from 'node:url';
 import { serveDirectory } from '../../web/serve.mjs';
 import { launchChromium, sleep, watchForProblems, webDirectory } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
+import { readPageFacts } from './page_facts.mjs';
 
 const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cmake', import.meta.url));
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
-const keptFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm', 'lcdrive.webmanifest', 'lcdrive-192.png', 'lcdrive-512.png'];
+const { kept: keptFiles, worker: workerFile } = readPageFacts(webDirectory);
 const notKeptText = 'this browser did not keep the game for offline play';
 
 function buildOf(folder) {
-  return readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
+  return readFileSync(join(folder, workerFile), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
 }
 
 function writeWorker(folder) {

@@ -3,10 +3,10 @@
 // The places are the game's screen layout; a segment counts as lit when
 // enough of its area is dark, since every segment is drawn in black or
 // near-black over a light background.
-import { gameAddress, watchForProblems } from './browser.mjs';
+import { gameAddress, watchForProblems, webDirectory } from './browser.mjs';
+import { readPageFacts } from './page_facts.mjs';
 
-export const screenWidth = 320;
-export const screenHeight = 240;
+export const { width: screenWidth, height: screenHeight } = readPageFacts(webDirectory).screen;
 
 // Oncoming cars: row r's picture is w x h, lane l stands at
 // x = 160 + (l - 1) * (w + r + 2) - floor(w / 2), y = 2r^2 + 4r + 81.
@@ -42,16 +42,16 @@ const digitPatterns = {
 
 // Runs in the page: reads the canvas and tells what it shows, with the
 // game's counters. Kept self-contained, as Playwright sends it as text.
-function readScreenInPage({ layout, digitPatterns }) {
-  const pixels = window.Module.canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+function readScreenInPage({ layout, digitPatterns, width, height }) {
+  const pixels = window.Module.canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const isDark = (x, y) => {
-    const i = 4 * (y * 320 + x);
+    const i = 4 * (y * width + x);
     return pixels[i] + pixels[i + 1] + pixels[i + 2] < 240;
   };
-  const darkShare = ([left, top, width, height]) => {
+  const darkShare = ([left, top, areaWidth, areaHeight]) => {
     let dark = 0, all = 0;
-    for (let y = Math.max(0, top); y < Math.min(240, top + height); ++y)
-      for (let x = Math.max(0, left); x < Math.min(320, left + width); ++x, ++all) dark += isDark(x, y) ? 1 : 0;
+    for (let y = Math.max(0, top); y < Math.min(height, top + areaHeight); ++y)
+      for (let x = Math.max(0, left); x < Math.min(width, left + areaWidth); ++x, ++all) dark += isDark(x, y) ? 1 : 0;
     return all ? dark / all : 0;
   };
   const lit = (area, share) => darkShare(area) >= share;
@@ -80,7 +80,7 @@ function readScreenInPage({ layout, digitPatterns }) {
 }
 
 export function readScreen(page) {
-  return page.evaluate(readScreenInPage, { layout, digitPatterns });
+  return page.evaluate(readScreenInPage, { layout, digitPatterns, width: screenWidth, height: screenHeight });
 }
 
 export function describeScreen(screen) {
@@ -114,15 +114,15 @@ export async function waitForScreen(page, what, isReached, timeoutMs) {
 // The canvas converted to 5-6-5, two bytes a pixel, low byte first: the form
 // in which the desktop build's frame is written.
 export async function readPixels565(page) {
-  const text = await page.evaluate(() => {
-    const rgba = window.Module.canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+  const text = await page.evaluate(([width, height]) => {
+    const rgba = window.Module.canvas.getContext('2d').getImageData(0, 0, width, height).data;
     let bytes = '';
     for (let i = 0; i < rgba.length; i += 4) {
       const pixel = ((rgba[i] >> 3) << 11) | ((rgba[i + 1] >> 2) << 5) | (rgba[i + 2] >> 3);
       bytes += String.fromCharCode(pixel & 0xff, pixel >> 8);
     }
     return btoa(bytes);
-  });
+  }, [screenWidth, screenHeight]);
   return Buffer.from(text, 'base64');
 }
 

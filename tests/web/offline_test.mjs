@@ -4,7 +4,7 @@
 // the kept one.
 //
 // Run by scripts/web-test, which builds the page and sets:
-//   LCDRIVE_WEB_DIR    the page folder (lcdrive.html, .js, .wasm, manifest, icons, worker)
+//   LCDRIVE_WEB_DIR    the page folder (lcdrive.html, its scripts, .js, .wasm, manifest, icons, worker)
 //   LCDRIVE_CHROMIUM   the browser to drive
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,6 +17,7 @@ import { chromium } from 'playwright-core';
 
 import { serveDirectory } from '../../web/serve.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
+import { readPageFacts } from './page_facts.mjs';
 
 const webDirectory = process.env.LCDRIVE_WEB_DIR;
 const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
@@ -24,7 +25,7 @@ const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cma
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
 
 // What the page folder holds: what the worker keeps, and the worker.
-const keptFiles = ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm', 'lcdrive.webmanifest', 'lcdrive-192.png', 'lcdrive-512.png'];
+const { kept: keptFiles, worker: workerFile } = readPageFacts(webDirectory);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -40,7 +41,7 @@ async function playsAGame(page) {
 
 // The build the worker names, from the worker the page folder holds.
 function buildOf(folder) {
-  return readFileSync(join(folder, 'service-worker.js'), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
+  return readFileSync(join(folder, workerFile), 'utf8').match(/const build = '([0-9a-f]{16})'/)[1];
 }
 
 async function pageState(page) {
@@ -54,7 +55,7 @@ async function pageState(page) {
 test('the page installs, plays offline, and takes a new build', { timeout: 180_000 }, async (t) => {
   assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the page folder');
   assert.deepEqual(readdirSync(webDirectory).sort(),
-    [...keptFiles, 'service-worker.js', 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
+    [...keptFiles, workerFile, 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
     'the page folder holds the page\'s files, the gzip copies for the server, and nothing else');
   const work = mkdtempSync(join(tmpdir(), 'lcdrive-offline-'));
   const folder = join(work, 'page');

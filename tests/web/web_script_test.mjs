@@ -10,6 +10,9 @@ import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { fileURLToPath } from 'node:url';
 
+import { webDirectory } from './browser.mjs';
+import { readPageFacts } from './page_facts.mjs';
+
 const repository = fileURLToPath(new URL('../..', import.meta.url));
 
 // Runs scripts/web until it prints the address it serves on or ends.
@@ -70,8 +73,8 @@ test('serves the page and what installing it needs, never the build folder', asy
     for (const file of ['/CMakeCache.txt', '/Makefile', '/cmake_install.cmake', '/page/lcdrive.html',
       '/../CMakeCache.txt', '/CMakeFiles/CMakeOutput.log'])
       assert.equal((await fetch(base + file)).status, 404, file);
-    for (const file of ['/', '/lcdrive.html', '/lcdrive.js', '/lcdrive.wasm', '/lcdrive.webmanifest',
-      '/lcdrive-192.png', '/lcdrive-512.png', '/service-worker.js'])
+    const { kept, worker } = readPageFacts(webDirectory);
+    for (const file of ['/', ...[...kept, worker].map((name) => `/${name}`)])
       assert.equal((await fetch(base + file, { method: 'HEAD' })).status, 200, file);
   } finally {
     process.kill(-served.child.pid);

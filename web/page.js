@@ -1,0 +1,355 @@
+// The page around the game: it lays the screen out sharp, offers full screen,
+// prompts for the sound, shows what the game tells it (pause, keys, best
+// score, mute, the end), plays again, and gives the page's tests their views.
+// A plain script, run before the game's own (lcdrive.js), which finds the
+// hooks in window.Module.
+(function () {
+  'use strict';
+
+  // The game screen's size in its own pixels, from the build (page-facts.js).
+  const facts = window.lcdrivePageFacts;
+  const gameWidth = facts.screen.width, gameHeight = facts.screen.height;
+
+  const canvas = document.getElementById('canvas');
+  const screenBox = document.getElementById('screen');
+  const help = document.getElementById('help');
+  const statusLine = document.getElementById('status');
+  const soundPrompt = document.getElementById('sound-prompt');
+  const fullScreenButton = document.getElementById('full-screen');
+  const doubleTapHelp = document.getElementById('double-tap-help');
+  const pausedSign = document.getElementById('paused');
+  const bestLine = document.getElementById('best');
+  const muteButton = document.getElementById('mute');
+  const recordsNote = document.getElementById('records-note');
+  const keysPrompt = document.getElementById('keys-prompt');
+  const notKeptLine = document.getElementById('not-kept');
+  const endedNotice = document.getElementById('ended');
+  const playAgain = document.getElementById('play-again');
+  const tapZones = document.getElementById('tap-zones');
+
+  // What the page remembers. The module's exports exist before it has
+  // loaded, but calling one then fails: runtimeReady says when they work.
+  let runtimeReady = false;
+  let soundContext = null;       // the game's sound context, once it has made one
+  let keysPromptSaid = false;    // the keys prompt is shown on the first title only
+  let ended = false;             // the game has ended: Play again takes the keys
+  let tapZonesShown = false;
+
+  // ---- The screen's place and size
+
+  const helpGap = 6;  // CSS pixels between the screen and the help
+  const largestHelpPx = 13, readableHelpPx = 11, smallestHelpPx = 9;
+
+  // Works in device pixels: the largest whole number k of device pixels per
+  // game pixel for which the screen and the help below it fit the window,
+  // never below 1, the screen's corner on a whole device pixel. The help's
+  // type shrinks where that lets the screen take a larger k (a phone held
+  // sideways), down to a size still read with ease, and further, down to a
+  // floor, only where the screen at 1x would not leave it room; of the sizes
+  // that give the same k, the largest. The canvas is carried there by a
+  // transform, whose numbers are kept exactly; a CSS box's edges would be
+  // rounded to 1/64 of a CSS pixel, and at ratios such as 3 or 1.25 that is
+  // off the device pixels.
+  function layOut() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomWidth = Math.floor(window.innerWidth * ratio);
+    const roomHeight = Math.floor(window.innerHeight * ratio);
+    const helpShown = !document.fullscreenElement;
+    const fitFor = (fontPx) => {
+      help.style.fontSize = fontPx + 'px';
+      const helpHeight = helpShown ? Math.ceil((help.getBoundingClientRect().height + helpGap) * ratio) : 0;
+      const scale = Math.floor(Math.min(roomWidth / gameWidth, (roomHeight - helpHeight) / gameHeight));
+      return { fontPx, helpHeight, scale };
+    };
+    let fit = fitFor(largestHelpPx);
+    for (let fontPx = largestHelpPx - 0.5; fontPx >= smallestHelpPx; fontPx -= 0.5) {
+      if (fontPx < readableHelpPx && fit.scale >= 1) break;
+      const smaller = fitFor(fontPx);
+      // Where nothing lets the screen in at 1x, the smallest type hides least.
+      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight)) fit = smaller;
+    }
+    help.style.fontSize = fit.fontPx + 'px';
+    const helpHeight = fit.helpHeight;
+    const scale = Math.max(1, fit.scale);
+    const width = gameWidth * scale, height = gameHeight * scale;
+    const left = Math.max(0, Math.floor((roomWidth - width) / 2));
+    const top = Math.max(0, Math.floor((roomHeight - height - helpHeight) / 2));
+    canvas.style.transform = `matrix(${scale / ratio}, 0, 0, ${scale / ratio}, ${left / ratio}, ${top / ratio})`;
+    Object.assign(screenBox.style, { left: left / ratio + 'px', top: top / ratio + 'px',
+      width: width / ratio + 'px', height: height / ratio + 'px' });
+    screenBox.style.setProperty('--screen-height', height / ratio + 'px');
+    help.style.top = (top + height) / ratio + helpGap + 'px';
+  }
+
+  // Lays the screen out now and again whenever the room or the help's type
+  // changes.
+  function followTheWindow() {
+    window.addEventListener('resize', layOut);
+    document.addEventListener('fullscreenchange', layOut);
+    if (document.fonts) document.fonts.ready.then(layOut);
+    layOut();
+  }
+
+  // The canvas holds the game's pixels, and without a size of its own in CSS
+  // shows them one CSS pixel each until layOut scales it (emscripten's SDL
+  // sets the same size again, and clears any CSS size).
+  function sizeTheCanvas() {
+    canvas.width = gameWidth;
+    canvas.height = gameHeight;
+  }
+
+  // ---- Full screen
+
+  // Where the browser offers no full screen (an iPhone's Safari), the help
+  // does not offer it either. Before the first layOut: the help's height
+  // counts there.
+  function offerFullScreenWhereTheBrowserDoes() {
+    fullScreenButton.hidden = !document.fullscreenEnabled;
+    doubleTapHelp.hidden = !document.fullscreenEnabled;
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+  }
+
+  // Full screen: F, the help's button, or a double tap on the screen's
+  // middle third or beside the screen; the same three, or the browser's Esc,
+  // leave it. Taps on the side thirds steer, each one: two quick taps there
+  // are two moves, never full screen. In full screen the help is hidden, so
+  // that the screen can take all the room.
+  function listenForFullScreen() {
+    fullScreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off it
+    fullScreenButton.addEventListener('click', toggleFullScreen);
+    document.addEventListener('keydown', (event) => {
+      if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+      if (document.fullscreenEnabled) toggleFullScreen();
+    }, true);
+    // F1 is the game's keys card: the browser must not open its own help.
+    document.addEventListener('keydown', (event) => {
+      if (event.code === 'F1') event.preventDefault();
+    }, true);
+    listenForDoubleTaps();
+  }
+
+  // Whether a tap lands where a double tap means full screen: the screen's
+  // middle third, or the page beside the screen.
+  function takesDoubleTap(event) {
+    if (event.target !== canvas) return event.target === document.body || event.target === help ||
+      event.target === document.documentElement;
+    const box = canvas.getBoundingClientRect();
+    const third = (event.clientX - box.left) / box.width * 3;
+    return third >= 1 && third < 2;
+  }
+
+  function listenForDoubleTaps() {
+    const doubleTapMs = 350, doubleTapReachPx = 40;
+    let lastTap = null;
+    // pointerup: a touch's end is the moment the browser lets a page go full screen.
+    document.addEventListener('pointerup', (event) => {
+      if (event.pointerType !== 'touch' || !document.fullscreenEnabled) return;
+      if (!takesDoubleTap(event)) {
+        lastTap = null;
+        return;
+      }
+      const tap = { time: event.timeStamp, x: event.clientX, y: event.clientY };
+      if (lastTap && tap.time - lastTap.time <= doubleTapMs &&
+          Math.hypot(tap.x - lastTap.x, tap.y - lastTap.y) <= doubleTapReachPx) {
+        lastTap = null;
+        toggleFullScreen();
+        return;
+      }
+      lastTap = tap;
+    }, true);
+  }
+
+  // ---- Sound
+
+  // Browsers hold sound back until the player presses a key or taps; the
+  // game's sound device says when it has opened its context.
+  function showSoundState() {
+    const waiting = !!soundContext && soundContext.state === 'suspended';
+    if (soundPrompt.hidden === !waiting) return;
+    soundPrompt.hidden = !waiting;
+    layOut();
+  }
+
+  function resumeSound() {
+    if (soundContext && soundContext.state === 'suspended') soundContext.resume().then(showSoundState, showSoundState);
+  }
+
+  function listenForSoundStart() {
+    for (const name of ['keydown', 'pointerdown', 'touchstart', 'mousedown'])
+      document.addEventListener(name, resumeSound, true);
+  }
+
+  // ---- What the game says
+
+  function showError(text) {
+    statusLine.textContent = text;
+    statusLine.hidden = false;
+  }
+
+  function printLine(text) {
+    console.log(text);
+    if (text.startsWith('ERROR:')) showError(text);
+  }
+
+  // The best score kept (said new when the game that made it ends) and the
+  // mute, as the help line shows them; nothing is shown of a best of 0.
+  function showKept(best, newBest, muted) {
+    const digits = String(best).padStart(5, '0');
+    const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
+    bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
+    bestLine.hidden = !bestLine.textContent;
+    muteButton.textContent = muted ? 'M: unmute' : 'M: mute';
+    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    layOut();
+  }
+
+  // The game has ended: the notices of a running game go, and Play again
+  // takes the focus, the keys and the pad's A.
+  function showEnded() {
+    soundPrompt.hidden = true;
+    keysPrompt.hidden = true;
+    pausedSign.hidden = true;
+    document.title = 'lcdrive';
+    endedNotice.hidden = false;
+    ended = true;
+    playAgain.focus();
+    watchPadForPlayAgain();
+  }
+
+  // The module's settings and the hooks the game's binding calls (web.cpp).
+  function gameModule() {
+    return {
+      canvas: canvas,
+      print: printLine,
+      printErr: printLine,
+      onRuntimeInitialized() { runtimeReady = true; statusLine.hidden = true; },
+      onAbort(what) { showError('The game stopped: ' + what); },
+      lcdriveSoundOpened(context) {
+        soundContext = context;
+        context.addEventListener('statechange', showSoundState);
+        showSoundState();
+      },
+      // A game paused or plays on. It pauses by itself when the page is hidden
+      // or loses the focus, and only the player resumes it: P, or a tap on
+      // the sign.
+      lcdrivePaused(paused) {
+        pausedSign.hidden = !paused;
+        document.title = paused ? 'lcdrive (paused)' : 'lcdrive';
+      },
+      // The first title screen says once, below the screen, how to see the keys.
+      lcdriveTitleScreen(onTitle) {
+        if (!onTitle) keysPromptSaid = true;
+        const shown = onTitle && !keysPromptSaid;
+        if (keysPrompt.hidden === !shown) return;
+        keysPrompt.hidden = !shown;
+        layOut();
+      },
+      // Said once, in the help line, where the page could not be kept.
+      lcdriveNotKept() {
+        if (!notKeptLine.hidden) return;
+        notKeptLine.hidden = false;
+        layOut();
+      },
+      // Whenever the best score or the mute change.
+      lcdriveKept: showKept,
+      // Said once: the page's storage keeps nothing, or a kept item was not
+      // understood and was moved aside.
+      lcdriveSays(text) {
+        recordsNote.textContent = text.replace(/^lcdrive: /, '');
+        recordsNote.hidden = false;
+        layOut();
+      },
+      lcdriveEnded: showEnded,
+    };
+  }
+
+  // ---- The page's own presses
+
+  // A tap on the pause sign and a click on the mute come to the game as
+  // presses, once it is running.
+  function listenForPagePresses() {
+    pausedSign.addEventListener('click', () => {
+      if (runtimeReady) window.Module._lcdrive_press_toggle_pause();
+    });
+    muteButton.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off it
+    muteButton.addEventListener('click', () => {
+      if (runtimeReady) window.Module._lcdrive_press_toggle_mute();
+    });
+  }
+
+  // ---- Play again
+
+  // Once the game has ended, Play again has the focus: a click, Enter,
+  // Space or the pad's A start the game again. The game's own key handling
+  // is over by then, and takes the keys no more.
+  function listenForPlayAgain() {
+    playAgain.addEventListener('click', () => location.reload());
+    document.addEventListener('keydown', (event) => {
+      if (!ended || event.repeat || !['Enter', 'NumpadEnter', 'Space'].includes(event.code)) return;
+      event.preventDefault();
+      location.reload();
+    }, true);
+  }
+
+  // Looks at the pads every animation frame until A is pressed on one; an A
+  // still held from the game counts only once released and pressed again.
+  function watchPadForPlayAgain() {
+    const padA = 0;  // the bottom face button in the browser's standard layout
+    const held = new Set();
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : [])
+      if (pad && pad.buttons[padA] && pad.buttons[padA].pressed) held.add(pad.index);
+    const look = () => {
+      for (const pad of navigator.getGamepads()) {
+        if (!pad || !pad.buttons[padA]) continue;
+        if (!pad.buttons[padA].pressed) held.delete(pad.index);
+        else if (!held.has(pad.index)) return location.reload();
+      }
+      requestAnimationFrame(look);
+    };
+    if (navigator.getGamepads) requestAnimationFrame(look);
+  }
+
+  // ---- Tap zones
+
+  // The first touch on the screen shows its three tap zones for a moment.
+  function showTapZonesOnFirstTouch() {
+    canvas.addEventListener('pointerdown', (event) => {
+      if (event.pointerType !== 'touch' || tapZonesShown) return;
+      tapZonesShown = true;
+      tapZones.hidden = false;
+      setTimeout(() => tapZones.classList.add('fading'), 2_000);
+      setTimeout(() => { tapZones.hidden = true; }, 2_700);
+    });
+  }
+
+  // ---- The tests' views
+
+  // Read-only views for the page's tests: timer firings so far and the period
+  // of the timer that fired last (40 ms in a game, 150 ms on the title), and
+  // the frames composed (one a tick) and those put on the screen. Each reads
+  // 0 until the module is ready.
+  function addTestViews(module) {
+    const exported = (name) => () => (runtimeReady ? window.Module[name]() : 0);
+    Object.defineProperty(module, 'lcdriveTicks', { get: exported('_lcdrive_timer_firings') });
+    Object.defineProperty(module, 'lcdriveTickPeriodMs', { get: exported('_lcdrive_timer_period_ms') });
+    Object.defineProperty(module, 'lcdriveFrames', { get: exported('_lcdrive_frames_composed') });
+    Object.defineProperty(module, 'lcdriveFramesShown', { get: exported('_lcdrive_frames_presented') });
+  }
+
+  // ---- In this order: the help's height counts in the first layout, and
+  // the listeners on one event run in the order they were added.
+  sizeTheCanvas();
+  offerFullScreenWhereTheBrowserDoes();
+  followTheWindow();
+  listenForFullScreen();
+  listenForSoundStart();
+  window.Module = gameModule();
+  listenForPagePresses();
+  listenForPlayAgain();
+  showTapZonesOnFirstTouch();
+  addTestViews(window.Module);
+})();
