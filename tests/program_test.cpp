@@ -360,8 +360,9 @@ TEST_P(ProgramArguments, TheDesktopAnswersByTheFirstArgumentAndTheHandheldIgnore
             EXPECT_EQ(result.exit_status, 0);
             EXPECT_EQ(result.err, "");
             // The usage, then the game's one line as the build carries it.
-            EXPECT_EQ(result.out.rfind(
-                          "Usage: lcdrive [--help | --version]\n" LCDRIVE_DESCRIPTION_SENTENCE "\n", 0),
+            EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n       lcdrive --replay FILE "
+                                       "[--check]\n" LCDRIVE_DESCRIPTION_SENTENCE "\n",
+                                       0),
                       0u)
                 << result.out;
             for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
