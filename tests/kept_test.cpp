@@ -10,6 +10,9 @@
 #include "test_support.h"
 
 namespace {
+// "%d" writes no leading zero, and a record is only what is written.
+const std::string zeros_then_5 = "lcdrive best score 1\n" + std::string(200, '0') + "5\n";
+
 struct BestScoreText {
     const char *name;
     const char *text;
@@ -26,6 +29,9 @@ const BestScoreText best_score_texts[] = {
     {"not_a_number", "lcdrive best score 1\nlots\n", false, 0},
     {"negative", "lcdrive best score 1\n-5\n", false, 0},
     {"signed", "lcdrive best score 1\n+5\n", false, 0},
+    {"a_leading_zero", "lcdrive best score 1\n05\n", false, 0},
+    {"two_hundred_zeros_then_5", zeros_then_5.c_str(), false, 0},
+    {"zeros", "lcdrive best score 1\n00\n", false, 0},
     {"cut_short", "lcdrive best score 1\n1230", false, 0},
     {"more_after", "lcdrive best score 1\n1230\n1\n", false, 0},
     {"empty", "", false, 0},
@@ -57,6 +63,7 @@ const SoundText sound_texts[] = {
     {"quietest", "lcdrive sound 1\nvolume 1\nmuted no\n", true, 1, false},
     {"below_the_steps", "lcdrive sound 1\nvolume 0\nmuted no\n", false, 0, false},
     {"above_the_steps", "lcdrive sound 1\nvolume 9\nmuted no\n", false, 0, false},
+    {"a_leading_zero", "lcdrive sound 1\nvolume 04\nmuted no\n", false, 0, false},
     {"mute_unclear", "lcdrive sound 1\nvolume 4\nmuted maybe\n", false, 0, false},
     {"later_form", "lcdrive sound 2\nvolume 4\nmuted no\n", false, 0, false},
     {"lines_swapped", "lcdrive sound 1\nmuted no\nvolume 4\n", false, 0, false},

@@ -17,6 +17,7 @@
 #include "platform/kept_store.h"
 #include "platform/platform.h"
 #include "shell/replay.h"
+#include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -45,10 +46,16 @@ bool best_written_by_last_game = false;
 char game_text[replay_bytes_max + 1];
 Replay game_read;
 
-KeptView view = {0, false, false};
+KeptView view = {0, false, false, false};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
+
+// What is kept, shown beside the game and on the keys card.
+void show_view() {
+    show_best_on_keys_card(view.best_score);
+    platform_show_kept(view);
+}
 
 // One line for the player, a long one cut short rather than not said.
 void say(const char *format, ...) {
@@ -72,10 +79,11 @@ const char *after_header(const char *text, const char *header) {
     return std::strncmp(text, header, length) == 0 ? text + length : nullptr;
 }
 
-// A whole number from 0 to INT32_MAX in plain digits, then a newline and the
-// end; `end` is left after the newline.
+// A whole number from 0 to INT32_MAX in plain digits as "%d" writes it (no
+// sign, no leading zero), then a newline; `end` is left after the newline.
 bool read_number_line(const char *text, long &number, const char *&end) {
     if (*text < '0' || *text > '9') return false;
+    if (text[0] == '0' && text[1] != '\n') return false;
     char *after = nullptr;
     errno = 0;
     number = std::strtol(text, &after, 10);
@@ -205,7 +213,7 @@ void load_kept() {
     kept_volume_step = volume_step();
     kept_muted = clip_player.muted.load();
     view.muted = kept_muted;
-    platform_show_kept(view);
+    show_view();
 }
 
 void keep_sound_if_changed() {
@@ -214,7 +222,7 @@ void keep_sound_if_changed() {
     const bool muted = clip_player.muted.load();
     if (muted != view.muted) {
         view.muted = muted;
-        platform_show_kept(view);
+        show_view();
     }
     if (nothing_written || (step == kept_volume_step && muted == kept_muted)) return;
     write_sound(step, muted);
@@ -223,7 +231,8 @@ void keep_sound_if_changed() {
 void kept_game_starting() {
     if (!keeping || !view.new_best) return;
     view.new_best = false;
-    platform_show_kept(view);
+    view.new_best_not_kept = false;
+    show_view();
 }
 
 void keep_game_score(int32_t game_score) {
@@ -231,22 +240,32 @@ void keep_game_score(int32_t game_score) {
     if (!keeping || only_reading || game_score <= view.best_score) return;
     view.best_score = game_score;
     view.new_best = true;
+    // Shown as not kept until it is.
+    view.new_best_not_kept = true;
     if (!nothing_written) {
         // Another copy may have kept a higher best since this one read it.
-        platform_hold_records(true);
+        if (!platform_hold_records(true)) {
+            say("the new best %05d is not kept this time: another copy of the game has held %s for more "
+                "than a second",
+                static_cast<int>(game_score), platform_record_place(KeptRecord::best_score));
+            show_view();
+            return;
+        }
         int32_t kept_elsewhere = 0;
         const Reading reading = read_best_score_record(kept_elsewhere);
         if (reading == Reading::understood && kept_elsewhere >= game_score) {
             view.best_score = kept_elsewhere;
             view.new_best = kept_elsewhere == game_score;
+            view.new_best_not_kept = false;
         } else if (reading != Reading::blocked) {
             char text[record_text_size];
             std::snprintf(text, sizeof text, "%s%d\n", best_score_header, static_cast<int>(game_score));
             best_written_by_last_game = write_record(KeptRecord::best_score, text);
+            view.new_best_not_kept = !best_written_by_last_game;
         }
         platform_hold_records(false);
     }
-    platform_show_kept(view);
+    show_view();
 }
 
 // The games kept, where games are recorded.
