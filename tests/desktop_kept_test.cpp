@@ -417,7 +417,7 @@ TEST(DesktopKept, AFifoInARecordsPlaceIsMovedAsideAndNeverWaitedOn) {
         const std::string path = kept.file(fifo.record);
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         // A run that waited on the FIFO would never end: the timeout ends it.
-        const CommandResult run = run_scripted(kept, "game_over", "timeout 30");
+        const CommandResult run = run_scripted(kept, "game_over", "timeout 30 " + scripted);
         expect_played_through(run);
         EXPECT_EQ(said(run), "lcdrive: " + path + " cannot be read; moved it to " + path + ".bad, and " +
                                  fifo.what_resets + "\n");
