@@ -68,9 +68,8 @@ function(lcdrive_platform_targets)
   if(NOT LCDRIVE_CONVERT)
     message(FATAL_ERROR "The page's icons are made with ImageMagick's convert: scripts/setup installs it")
   endif()
-  add_custom_command(OUTPUT ${page}/lcdrive.webmanifest
-    COMMAND ${CMAKE_COMMAND} -E copy ${web}/lcdrive.webmanifest ${page}/lcdrive.webmanifest
-    DEPENDS ${web}/lcdrive.webmanifest)
+  # The manifest carries the game's one-line description (CMakeLists.txt).
+  configure_file(${web}/lcdrive.webmanifest.in ${page}/lcdrive.webmanifest @ONLY)
   set(page_extras ${page}/lcdrive.webmanifest)
   foreach(script ${page_scripts})
     add_custom_command(OUTPUT ${page}/${script}

@@ -48,9 +48,17 @@ TEST_F(DesktopInstallTest, PutsTheProgramMenuEntryIconsMetainfoAndManualPageInTh
 
     const std::string entry = read_file(prefix + "/share/applications/" + app_id + ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
-    for (const std::string line :
-         {"\nType=Application\n", "\nName=lcdrive\n", "\nExec=lcdrive\n",
-          "\nIcon=io.github.lcdrive.lcdrive\n", "\nTerminal=false\n", "\nCategories=Game;ArcadeGame;\n"})
+    // The entry starts the program where this install put it, under the
+    // prefix given when installing, whatever the PATH; and it names the
+    // window's class (tests/xvfb_window.sh checks the window's own).
+    const std::vector<std::string> lines = {"\nType=Application\n",
+                                            "\nName=lcdrive\n",
+                                            "\nExec=" + prefix + "/bin/lcdrive\n",
+                                            "\nIcon=io.github.lcdrive.lcdrive\n",
+                                            "\nTerminal=false\n",
+                                            "\nCategories=Game;ArcadeGame;\n",
+                                            "\nStartupWMClass=lcdrive\n"};
+    for (const std::string &line : lines)
         EXPECT_NE(entry.find(line), std::string::npos) << "no line " << line << " in\n" << entry;
 
     const std::string manual = read_file(prefix + "/share/man/man6/lcdrive.6");
@@ -115,6 +123,24 @@ TEST_F(DesktopInstallTest, TheMenuEntryPassesTheDesktopFileValidator) {
     const CommandResult result = run_command("desktop-file-validate '" + entry + "'");
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+// A software centre finds the game by the same words as the menu does.
+TEST_F(DesktopInstallTest, TheMetainfoHasTheMenuEntrysKeywords) {
+    const std::string entry = read_file(prefix + "/share/applications/" + app_id + ".desktop");
+    const std::string metainfo = read_file(prefix + "/share/metainfo/" + app_id + ".metainfo.xml");
+    const size_t line = entry.find("\nKeywords=");
+    ASSERT_NE(line, std::string::npos) << entry;
+    std::istringstream words(entry.substr(line + 10, entry.find('\n', line + 1) - line - 10));
+    std::vector<std::string> menu_words;
+    for (std::string word; std::getline(words, word, ';');) menu_words.push_back(word);
+    ASSERT_FALSE(menu_words.empty());
+    std::string metainfo_words;
+    for (size_t at = metainfo.find("<keyword>"); at != std::string::npos; at = metainfo.find("<keyword>", at + 1))
+        metainfo_words += metainfo.substr(at + 9, metainfo.find("</keyword>", at) - at - 9) + ";";
+    std::string menu_list;
+    for (const std::string &word : menu_words) menu_list += word + ";";
+    EXPECT_EQ(metainfo_words, menu_list);
 }
 
 // No errors and no warnings; an unknown tag of the newer metainfo format

@@ -71,9 +71,8 @@ std::string listing(const std::string &folder) {
 }
 
 CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario,
-                           const std::string &before = "") {
-    return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + before + " " + scripted + " " +
-                       scenario);
+                           const std::string &program = scripted) {
+    return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + program + " " + scenario);
 }
 
 // The run of `characters` after `before` on the transcript's first line that
@@ -123,10 +122,54 @@ void expect_played_through(const CommandResult &run) {
     EXPECT_GT(game_one_score(run.out), 0) << run.out;
 }
 
-// A run as root ignores the folder's permissions: it is made as nobody.
-std::string as_someone_bound_by_permissions() {
-    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-}
+// The scripted program as run by someone whom the folders' permissions bind.
+// A run as root ignores them: it is made as nobody. Nobody may not reach the
+// checkout at all (a clone in a private folder, as under `mktemp -d`), so the
+// program and the sanitizers' suppressions are copied for it into a folder
+// that everyone can read, and the sanitizers are told where the copies are.
+class ForSomeoneBoundByPermissions {
+   public:
+    ForSomeoneBoundByPermissions() {
+        if (geteuid() != 0) return;
+        char path[] = "/tmp/lcdrive-for-nobody-XXXXXX";
+        if (mkdtemp(path) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed";
+            return;
+        }
+        folder_ = path;
+        chmod(path, 0755);
+        const std::string tests = std::string(LCDRIVE_SOURCE_DIR) + "/tests/";
+        const CommandResult copied =
+            run_command("cp '" LCDRIVE_SCRIPTED "' '" + tests + "lsan.supp' '" + tests + "tsan.supp' '" +
+                        folder_ + "' && chmod a+rX -R '" + folder_ + "'");
+        EXPECT_EQ(copied.exit_status, 0) << copied.err;
+        std::string settings;
+        for (const char *name : {"LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+            const char *value = std::getenv(name);
+            if (value == nullptr) continue;
+            std::string moved = value;
+            for (size_t at = moved.find(tests); at != std::string::npos; at = moved.find(tests, at))
+                moved.replace(at, tests.size(), folder_ + "/");
+            settings += std::string(" ") + name + "='" + moved + "'";
+        }
+        const std::string copy =
+            folder_ + "/" +
+            std::string(LCDRIVE_SCRIPTED).substr(std::string(LCDRIVE_SCRIPTED).rfind('/') + 1);
+        command_ = "setpriv --reuid=65534 --regid=65534 --clear-groups env" + settings + " " +
+                   LCDRIVE_PROGRAM_RUNNER + " '" + copy + "'";
+    }
+    ~ForSomeoneBoundByPermissions() {
+        if (!folder_.empty()) run_command("rm -rf '" + folder_ + "'");
+    }
+    ForSomeoneBoundByPermissions(const ForSomeoneBoundByPermissions &) = delete;
+    ForSomeoneBoundByPermissions &operator=(const ForSomeoneBoundByPermissions &) = delete;
+
+    const std::string &command() const { return command_; }
+
+   private:
+    std::string folder_;
+    std::string command_ = scripted;
+};
 
 TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     KeptFolder kept;
@@ -301,6 +344,7 @@ const NothingKept nothing_kept[] = {
 };
 
 TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
+    const ForSomeoneBoundByPermissions someone;
     for (const NothingKept &row : nothing_kept) {
         SCOPED_TRACE(row.name);
         KeptFolder kept;
@@ -312,7 +356,7 @@ TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
         const CommandResult run = row.home_settings != nullptr
                                       ? run_command("cd '" + kept.data_home() + "' && env " +
                                                     row.home_settings + " " + scripted + " kept")
-                                      : run_scripted(kept, "kept", as_someone_bound_by_permissions());
+                                      : run_scripted(kept, "kept", someone.command());
         expect_played_through(run);
         std::string line = row.said;
         const size_t folder_at = line.find("{folder}");
@@ -347,7 +391,7 @@ TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
         KeptFolder kept;
         const CommandResult run = run_scripted(kept, copies.this_one,
                                                std::string("LCDRIVE_SCRIPTED_DURING_GAME='") + scripted +
-                                                   " " + copies.other_one + " >/dev/null 2>&1'");
+                                                   " " + copies.other_one + " >/dev/null 2>&1' " + scripted);
         expect_played_through(run);
         EXPECT_EQ(said(run), "");
         const int this_score = game_one_score(run.out);
@@ -373,7 +417,7 @@ TEST(DesktopKept, AFifoInARecordsPlaceIsMovedAsideAndNeverWaitedOn) {
         const std::string path = kept.file(fifo.record);
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         // A run that waited on the FIFO would never end: the timeout ends it.
-        const CommandResult run = run_scripted(kept, "game_over", "timeout 30");
+        const CommandResult run = run_scripted(kept, "game_over", "timeout 30 " + scripted);
         expect_played_through(run);
         EXPECT_EQ(said(run), "lcdrive: " + path + " cannot be read; moved it to " + path + ".bad, and " +
                                  fifo.what_resets + "\n");

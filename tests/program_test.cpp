@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "project_facts.h"
 #include "test_support.h"
 
 namespace {
@@ -358,7 +359,13 @@ TEST_P(ProgramArguments, TheDesktopAnswersByTheFirstArgumentAndTheHandheldIgnore
         case Answer::help:
             EXPECT_EQ(result.exit_status, 0);
             EXPECT_EQ(result.err, "");
-            EXPECT_EQ(result.out.rfind("Usage: lcdrive [-h | --help | --version]\n", 0), 0u) << result.out;
+            // The usage, then the game's one line as the build carries it.
+            EXPECT_EQ(
+                result.out.rfind("Usage: lcdrive [-h | --help | --version]\n       lcdrive --replay FILE "
+                                 "[--check]\n" LCDRIVE_DESCRIPTION_SENTENCE "\n",
+                                 0),
+                0u)
+                << result.out;
             for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
                 EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n"
                                                                      << result.out;

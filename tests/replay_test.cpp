@@ -180,7 +180,7 @@ TEST(ReplayFile, RefusesWhatIsNoReplayFile) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int descriptor = open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(descriptor, 0);
-    ASSERT_EQ(ftruncate(descriptor, static_cast<off_t>(1) << 32), 0);  // sparse: no room taken
+    ASSERT_EQ(ftruncate(descriptor, static_cast<off_t>(1) << 30), 0);  // sparse, and within a 32-bit off_t
     close(descriptor);
     const std::string text = short_replay_text();
     FILE *file = std::fopen(good.c_str(), "wb");

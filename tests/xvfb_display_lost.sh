@@ -14,15 +14,6 @@ program=$1
 # shellcheck source=tests/xvfb_support.sh
 source "$(dirname "$0")/xvfb_support.sh" xdotool
 
-# Whether the window's title becomes $1 within $2 seconds.
-title_becomes() {
-  for _ in $(seq $(($2 * 10))); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # One run: a new X server, the program in a game (paused or not), then the
 # display taken away in the way given.
 lose_the_display() {
@@ -32,19 +23,15 @@ lose_the_display() {
   find_window "$when"
   xdotool mousemove --window "$window" 10 10
   xdotool windowfocus --sync "$window"
-  # Enter, then P, until the window's title says a game is paused: only a
-  # game pauses, and the splash and the title take no P.
-  local tries
-  for tries in $(seq 30); do
-    xdotool key Return
-    sleep 0.2
-    xdotool key p
-    title_becomes 'lcdrive (paused)' 1 && break
-  done
-  [ "$tries" -lt 30 ] || fail "no paused game within 30 tries ($when)"
+  # Enter on the title screen, then P once a game plays: only a game pauses.
+  await_title 'F1: keys$' "the title screen ($when)"
+  xdotool key Return
+  await_title_without 'F1: keys' "a game started by Enter ($when)"
+  xdotool key p
+  await_title '^lcdrive \(paused\)$' "P pausing the game ($when)"
   if [ "$state" = "in a game" ]; then
     xdotool key p
-    title_becomes lcdrive 2 || fail "the game did not resume ($when)"
+    await_title '^lcdrive$' "P resuming the game ($when)"
   fi
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before the display went ($when)"
   case $how in

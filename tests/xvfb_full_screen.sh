@@ -46,22 +46,21 @@ start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
 find_window "at start"
 
 # Keys go to the window with the focus, which follows the pointer here.
+# Each step then waits for what the key shows.
 key() {
   xdotool mousemove --window "$window" 10 10
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key "$1"
-  sleep 0.5
 }
 
 full_screen_state() { xprop -id "$window" _NET_WM_STATE | grep -c _NET_WM_STATE_FULLSCREEN; }
-# Waits up to 5 s for the window to take the size "WxH", then a little for
-# the picture to be drawn.
+# Waits up to 5 s for the window to take the size "WxH"; the tests after it
+# say what it is.
 await_geometry() {
   for _ in $(seq 50); do
     [ "$(geometry)" = "$1" ] && break
     sleep 0.1
   done
-  sleep 0.2
 }
 
 # The window's own pixels: where it stands on the screen, its size.
@@ -73,12 +72,19 @@ window_shot() {
   convert "$work/root.png" -crop "${window_width}x${window_height}+${x}+${y}" +repage "$1"
 }
 
+# A shot of the whole screen, in root.png, and the part where the window's
+# picture stands centred in full screen in $1.
+full_screen_shot() {
+  import -window root "$work/root.png" || fail "import could not take a screenshot"
+  convert "$work/root.png" -crop "${window_width}x${window_height}${centred_at}" +repage "$1"
+}
+
 # The splash, the title, then a game, paused: its frame now stands still.
-sleep 3
+await_title 'F1: keys$' "the title screen"
 key Return
-sleep 1
+await_title_without 'F1: keys' "a game started by Enter"
 key p
-xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "P did not pause the game"
+await_title '^lcdrive \(paused\)( |$)' "P pausing the game"
 [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
 window_shot "$work/window.png"
 cp "$work/window.png" "$out_dir/paused-window.png"
@@ -87,28 +93,28 @@ area_lit "$work/window.png" $sign_area || fail "the paused game shows no sign in
 
 # Shown again, the window has lost its picture; the program draws it again.
 xdotool windowunmap --sync "$window"
-sleep 0.3
 xdotool windowmap --sync "$window"
-sleep 0.5
-window_shot "$work/shown-again.png"
+await_picture window_shot "$work/shown-again.png" pictures_alike "$work/window.png" "$work/shown-again.png"
 differing=$(pixels_differing "$work/window.png" "$work/shown-again.png")
 [ "$differing" = 0 ] || fail "hidden and shown again: $differing pixels differ from the window's picture before"
 
 # F1: the keys card over the paused game; the next key takes it away, and the
 # window shows the paused picture again, pixel for pixel, still paused.
+card_shown() { [ "$(pixels_differing "$work/window.png" "$work/card.png")" -gt 50000 ]; }
 key F1
-window_shot "$work/card.png"
+await_picture window_shot "$work/card.png" card_shown
 cp "$work/card.png" "$out_dir/keys-card.png"
 differing=$(pixels_differing "$work/window.png" "$work/card.png")
 [ "$differing" -gt 50000 ] || fail "F1 showed no keys card: $differing pixels changed"
 key x
-window_shot "$work/card-gone.png"
+await_picture window_shot "$work/card-gone.png" pictures_alike "$work/window.png" "$work/card-gone.png"
 differing=$(pixels_differing "$work/window.png" "$work/card-gone.png")
 [ "$differing" = 0 ] || fail "the keys card gone: $differing pixels differ from the paused picture"
 
 for toggle in F11 alt+Return; do
   key "$toggle"
   await_geometry "${screen_width}x${screen_height}"
+  await_picture full_screen_shot "$work/full.png" pictures_alike "$work/window.png" "$work/full.png"
   echo "after $toggle: the window is $(geometry), full-screen state $(full_screen_state)"
   [ "$(geometry)" = "${screen_width}x${screen_height}" ] || fail "$toggle: the window is $(geometry), not the screen"
   [ "$(full_screen_state)" = 1 ] || fail "$toggle: the window is not marked full screen"
@@ -127,6 +133,7 @@ for toggle in F11 alt+Return; do
 
   key "$toggle"
   await_geometry "${window_width}x${window_height}"
+  await_picture window_shot "$work/back.png" pictures_alike "$work/window.png" "$work/back.png"
   echo "after $toggle again: the window is $(geometry), full-screen state $(full_screen_state)"
   [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "$toggle again: the window is $(geometry)"
   [ "$(full_screen_state)" = 0 ] || fail "$toggle again: the window is still marked full screen"
@@ -138,13 +145,16 @@ done
 xdotool search --name '^lcdrive \(paused\)( |$)' >/dev/null || fail "the game did not stay paused"
 # Resumed, the game draws its own frames again: the sky where the sign stood
 # is bare.
+sign_gone() {
+  # shellcheck disable=SC2086
+  ! area_lit "$work/resumed.png" $sign_area
+}
 key p
-sleep 0.3
-window_shot "$work/resumed.png"
+await_title_without '\(paused\)' "P resuming the game"
+await_picture window_shot "$work/resumed.png" sign_gone
 # shellcheck disable=SC2086
 ! area_lit "$work/resumed.png" $sign_area || fail "the paused sign stayed after the game resumed"
 key Escape
-key q
-wait_for_exit 10
+quit_with_q
 [ "$exit_status" = 0 ] || fail "after Escape and Q the program ended with '$exit_status', not 0"
 echo "passed"

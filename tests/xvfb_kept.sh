@@ -18,18 +18,6 @@ mkdir -p "$XDG_DATA_HOME/lcdrive"
 printf 'lcdrive best score 1\n1230\n' >"$XDG_DATA_HOME/lcdrive/best-score"
 start_xvfb 1280x1024
 
-# wait_for_title PATTERN WHAT: the window's title matches PATTERN (grep -E)
-# within 10 s.
-wait_for_title() {
-  local title=
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$window" 2>/dev/null)
-    grep -Eq "$1" <<<"$title" && return
-    sleep 0.1
-  done
-  fail "$2: the window's title is '$title'"
-}
-
 # One run: started as a user starts it, its title checked, M and the keys
 # given pressed on the title screen, then Q.
 run_once() {
@@ -38,13 +26,10 @@ run_once() {
   find_window "a run"
   xdotool mousemove --window "$window" 10 10
   xdotool windowfocus --sync "$window"
-  wait_for_title "$title_at_start" "at the start"
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.2
-  done
-  wait_for_title "$title_after" "after $*"
+  await_title "$title_at_start" "at the start"
+  # X delivers the keys in order, and the program takes each as one press.
+  xdotool key "$@"
+  await_title "$title_after" "after $*"
   xdotool key q
   wait_for_exit 10
   [ "$exit_status" = 0 ] || fail "Q did not quit with status 0: $exit_status"

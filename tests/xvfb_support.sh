@@ -98,6 +98,49 @@ find_window() {
   [ -n "$window" ] || fail "no window named lcdrive within 20 s${1:+ ($1)}"
 }
 
+# The tests wait on what the program shows, never for a fixed time:
+
+# await_title PATTERN WHAT: the window's title matches PATTERN (grep -E)
+# within 10 s; else the test fails, naming WHAT and the title there was.
+# await_title_without PATTERN WHAT: the title no longer matches PATTERN.
+title=
+title_matches() {
+  title=$(xdotool getwindowname "$window" 2>/dev/null)
+  grep -Eq -- "$1" <<<"$title"
+}
+await_title() {
+  for _ in $(seq 100); do
+    title_matches "$1" && return
+    sleep 0.1
+  done
+  fail "$2: no window title matching '$1' within 10 s; the title is '$title'"
+}
+await_title_without() {
+  for _ in $(seq 100); do
+    title_matches "$1" || return
+    sleep 0.1
+  done
+  fail "$2: the window's title still matches '$1' after 10 s: '$title'"
+}
+
+# await_picture SHOOT FILE CHECK...: SHOOT FILE (takes a screenshot into it)
+# and CHECK... again until CHECK succeeds, for at most 5 s. It returns 1 when
+# CHECK never did, and the caller's own test of FILE then fails with a line
+# saying what the picture lacks.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+await_picture() {
+  local shoot=$1 file=$2 deadline=$(($(now_ms) + 5000))
+  shift 2
+  while :; do
+    "$shoot" "$file" && "$@" && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# pictures_alike FIRST SECOND: not one pixel differs.
+pictures_alike() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
+
 # Waits for the program to end, at most $1 seconds, and sets exit_status
 # (here, not in a subshell: only this shell can wait for its child).
 exit_status=
@@ -112,6 +155,20 @@ wait_for_exit() {
     fi
     sleep 0.1
   done
+}
+
+# quit_with_q: Q, which quits from the title screen, sent until the program
+# ends, at most for 10 s; sets exit_status. A Q that comes while an abandoned
+# game is still giving way to the title does nothing, so it is sent again.
+# With the caller's key function where it has one (to give the window the
+# focus first).
+quit_with_q() {
+  local deadline=$(($(now_ms) + 10000))
+  while kill -0 "$program_pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do
+    if declare -F key >/dev/null; then key q; else xdotool key q; fi
+    sleep 0.2
+  done
+  wait_for_exit 1
 }
 
 # The 320x240 screen is drawn 3 times larger in the window.

@@ -14,7 +14,7 @@ program=$1
 out_dir=$2
 
 # shellcheck source=tests/xvfb_support.sh
-source "$(dirname "$0")/xvfb_support.sh" xdotool xwininfo import convert compare
+source "$(dirname "$0")/xvfb_support.sh" xdotool xwininfo xprop import convert compare
 
 mkdir -p "$out_dir"
 before_failing() {
@@ -49,11 +49,18 @@ area_differing() {
 # but far from the black of the lit car, and G again hides them. The car
 # stands at place 3; places 1 and 2 are unlit. Returns 2, as
 # steer_through_a_game does, when an oncoming car may have hit ours first.
+ghosts_shown() {
+  # shellcheck disable=SC2046
+  [ "$(area_differing "$work/road.png" "$1" 2 $(car_area 1))" -gt $((50 * 30 * scale * scale / 4)) ]
+}
+ghosts_hidden() {
+  # shellcheck disable=SC2046
+  [ "$(area_differing "$work/road.png" "$1" 2 $(car_area 1))" = 0 ]
+}
 show_the_ghosts() {
   local car_pixels=$((50 * 30 * scale * scale)) shown faint ghosts_result=0
   xdotool key g
-  sleep 0.15
-  screenshot "$work/ghosts.png"
+  await_picture screenshot "$work/ghosts.png" ghosts_shown "$work/ghosts.png"
   # shellcheck disable=SC2046
   shown=$(area_differing "$work/road.png" "$work/ghosts.png" 2 $(car_area 1))
   # shellcheck disable=SC2046
@@ -69,8 +76,7 @@ show_the_ghosts() {
     ghosts_result=2
   fi
   xdotool key g
-  sleep 0.15
-  screenshot "$work/now.png"
+  await_picture screenshot "$work/now.png" ghosts_hidden "$work/now.png"
   # shellcheck disable=SC2046
   shown=$(area_differing "$work/road.png" "$work/now.png" 2 $(car_area 1))
   [ "$shown" = 0 ] || fail "after G again $shown pixels of the empty place 1 still differ from the road"
@@ -91,13 +97,16 @@ car_lane_place() {
   echo "$found"
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# After a key: where the car stands, in $place, and a shot of it in now.png.
+# After a key: where the car stands, in $place, and a shot of it in now.png,
+# once the car stands at the place expected ($1), or on the shoulder again
+# (an oncoming car came first), or after 5 s.
 place=
+car_seen_at() {
+  place=$(car_lane_place "$work/now.png")
+  [ "$place" = "$1" ] || [ "$place" = 0 ]
+}
 look_at_car() {
-  sleep 0.15  # a few 40 ms ticks for the frame to show the move
-  screenshot "$work/now.png"
+  await_picture screenshot "$work/now.png" car_seen_at "$1"
   place=$(car_lane_place "$work/now.png")
 }
 
@@ -115,10 +124,11 @@ steer_through_a_game() {
   for step in "3 holding Left" "2 Left" "3 Right"; do
     read -r expected what <<<"$step"
     case $what in
+      # The key is held for that long: this is the press, not a wait.
       "holding Left") xdotool keydown Left; sleep 1; xdotool keyup Left ;;
       *) xdotool key "$what" ;;
     esac
-    look_at_car
+    look_at_car "$expected"
     echo "car at place $place after $what"
     [ "$place" = 2 ] && cp "$work/now.png" "$out_dir/window-game.png"
     [ "$place" = "$expected" ] && continue
@@ -144,38 +154,50 @@ echo "window ${width}x${height} at ${window_x},${window_y}"
 
 # Two seconds of every segment lit, then the title, whose PUSH START banner
 # blinks: lit for 450 ms of every 900.
-sleep 2.5
-for _ in $(seq 20); do
-  screenshot "$work/title.png"
+# The window's class is the one the menu entry names, so that a dock shows
+# the running game as its launcher.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$source_dir/data/io.github.lcdrive.lcdrive.desktop.in")
+window_class=$(xprop -id "$window" WM_CLASS)
+echo "the window's $window_class; the menu entry's StartupWMClass=$entry_class"
+[ -n "$entry_class" ] && grep -qF "\"$entry_class\"" <<<"${window_class#*=}" ||
+  fail "the window's class ($window_class) is not the menu entry's StartupWMClass ($entry_class)"
+
+await_title 'F1: keys$' "the title screen"
+push_start_shown() {
   # shellcheck disable=SC2086
-  area_lit "$work/title.png" $banner_area && break
-  sleep 0.1
-done
+  area_lit "$1" $banner_area
+}
+await_picture screenshot "$work/title.png" push_start_shown "$work/title.png"
 # shellcheck disable=SC2086
 area_lit "$work/title.png" $banner_area || fail "the title shows no PUSH START banner"
 echo "the title shows PUSH START"
 cp "$work/title.png" "$out_dir/window-title.png"
 
+# The title's PUSH START as it is lit, to tell the title from a game.
+push_start_lit_again() {
+  # shellcheck disable=SC2086
+  [ "$(area_differing "$work/title.png" "$1" 8 $banner_area)" = 0 ]
+}
 for attempt in 1 2 3; do
   steer_through_a_game
   result=$?
-  # Escape abandons the game; the title follows.
+  # Escape abandons the game; the title follows, before the next Enter.
   xdotool key Escape
-  sleep 0.5
+  await_picture screenshot "$work/now.png" push_start_lit_again "$work/now.png" ||
+    fail "after Escape the title's PUSH START did not show"
   [ "$result" = 0 ] && break
   [ "$attempt" = 3 ] && fail "three games in a row were hit before the steering was seen"
 done
 
-xdotool key q
-wait_for_exit 10
+quit_with_q
 echo "after Escape and Q the program ends with: $exit_status"
 [ "$exit_status" = 0 ] || fail "after Escape and Q the program ended with '$exit_status', not 0"
 
 # --- Second run: SIGTERM during a game abandons it and ends the program.
 start_program
-sleep 3
+await_title 'F1: keys$' "the second run's title screen"
 xdotool key Return
-sleep 0.5
+await_title_without 'F1: keys' "a game started by Enter"
 kill -TERM "$program_pid"
 wait_for_exit 10
 echo "after SIGTERM during a game the program ends with: $exit_status"

@@ -65,19 +65,23 @@ find_window "without a window manager"
 key() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" "$1"
-  sleep 0.5
 }
 window_shot() {
   import -window "$window" "$1" || fail "import could not take a shot of the window"
 }
-sleep 3
+await_title 'F1: keys$' "the title screen"
 key Return
-sleep 1
+await_title_without 'F1: keys' "a game started by Enter"
 key p
+await_title '^lcdrive \(paused\)' "P pausing the game"
 window_shot "$work/paused.png"
+# F11 changes nothing that can be seen: M, which the window's title shows and
+# which keeps the picture as it is, follows it, and once the title has
+# changed, F11 has been handled.
 for press in F11 "F11 again"; do
   key F11
-  sleep 0.5
+  key m
+  if [ "$press" = F11 ]; then await_title ' - muted' "M after $press"; else await_title_without ' - muted' "M after $press"; fi
   [ "$(geometry)" = 960x720 ] || fail "$press without a window manager: the window is $(geometry)"
   window_shot "$work/after.png"
   differing=$(pixels_differing "$work/paused.png" "$work/after.png")
@@ -87,7 +91,6 @@ done
 said=$(grep -c 'no window manager' "$work/program.log")
 [ "$said" = 1 ] || fail "the program said $said times that full screen cannot be had, not once"
 key Escape
-key q
-wait_for_exit 10
+quit_with_q
 [ "$exit_status" = 0 ] || fail "after Escape and Q the program ended with '$exit_status', not 0"
 echo "passed"

@@ -187,10 +187,14 @@
   // ---- Sound
 
   // Browsers hold sound back until the player presses a key or taps; the
-  // game's sound device says when it has opened its context.
+  // game's sound device says when it has opened its context. A press that
+  // starts the sound may be on one of the help's buttons: the prompt then
+  // goes once the press has ended, since the help laid out again without it
+  // would move the button from under the pointer and the click would be lost.
+  let pointerHeld = false;
   function showSoundState() {
     const waiting = !!soundContext && soundContext.state === 'suspended';
-    if (soundPrompt.hidden === !waiting) return;
+    if (soundPrompt.hidden === !waiting || (!waiting && pointerHeld)) return;
     soundPrompt.hidden = !waiting;
     layOut();
   }
@@ -199,9 +203,19 @@
     if (soundContext && soundContext.state === 'suspended') soundContext.resume().then(showSoundState, showSoundState);
   }
 
+  // Before any other listener of the page's: a browser that lets one
+  // gesture do one thing only (WebKit) gives it to the sound, and F still
+  // goes full screen at the next press.
   function listenForSoundStart() {
+    // First: WebKit settles the resuming before the next listener runs.
+    document.addEventListener('pointerdown', () => { pointerHeld = true; }, true);
     for (const name of ['keydown', 'pointerdown', 'touchstart', 'mousedown'])
       document.addEventListener(name, resumeSound, true);
+    for (const name of ['pointerup', 'pointercancel'])
+      document.addEventListener(name, () => {
+        pointerHeld = false;
+        setTimeout(showSoundState, 0);  // after the click that the press ends in
+      }, true);
   }
 
   // ---- What the game says
@@ -492,8 +506,8 @@
   sizeTheCanvas();
   offerFullScreenWhereTheBrowserDoes();
   followTheWindow();
-  listenForFullScreen();
   listenForSoundStart();
+  listenForFullScreen();
   window.Module = gameModule();
   listenForPagePresses();
   listenForPlayAgain();

@@ -16,6 +16,7 @@
 #include "platform/kept_store.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
+#include "project_facts.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -84,17 +85,18 @@ void show_window_title() {
     SDL_WM_SetCaption(title, window_title);
 }
 
-// What --help prints: the keys of the tables below and of the shared ones
-// (keyboard_and_pad.cpp) by their names, in short. A key added there is added
-// here too, and in the README, the manual page, the keys card
+// What --help prints: the usage, the game in the one line the build carries
+// (CMakeLists.txt's project()), then the keys of the tables below and of the
+// shared ones (keyboard_and_pad.cpp) by their names, in short. A key added
+// there is added here too, and in the README, the manual page, the keys card
 // (keyboard_and_pad.h) and the page's help line: desktop_key_documents_test
 // checks all five against the key tables.
 const char usage_text[] =
     "Usage: lcdrive [-h | --help | --version]\n"
-    "       lcdrive --replay FILE [--check]\n"
-    "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
-    "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
-    "on the right shoulder.\n"
+    "       lcdrive --replay FILE [--check]\n" LCDRIVE_DESCRIPTION_SENTENCE
+    "\n"
+    "Dodge the oncoming cars, pick up cash on the left shoulder and spend it on\n"
+    "fuel at the pumps on the right shoulder.\n"
     "\n"
     "Keys:\n"
     "  Left, A / Right, D            steer one place left / right\n"

@@ -2,19 +2,13 @@
 // next frames, as the desktop build draws them, without touching the lit
 // car or starting anything; G again hides them.
 //
-// Run by scripts/web-test, which builds the page and sets LCDRIVE_WEB_DIR and
-// LCDRIVE_CHROMIUM (see play_test.mjs).
+// Run by scripts/web-test in each engine (LCDRIVE_ENGINE), which builds the
+// page and sets LCDRIVE_WEB_DIR (see play_test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chromium } from 'playwright-core';
 
-import { serveDirectory } from '../../web/serve.mjs';
-import { describeScreen, layout, readPixels565, readScreen, screenWidth } from './lcd_screen.mjs';
-
-const webDirectory = process.env.LCDRIVE_WEB_DIR;
-const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import { engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { describeScreen, framesAfter, layout, readPixels565, readScreen, screenWidth, waitForScreen } from './lcd_screen.mjs';
 
 // A ghost keeps 2/16 of its segment's colour over what lies beneath, each
 // 5-6-5 channel rounded to the nearest: over black, 14/16 of the road.
@@ -29,30 +23,13 @@ function* areaPixels([left, top, width, height]) {
   for (let y = top; y < top + height; ++y) for (let x = left; x < left + width; ++x) yield [x, y];
 }
 
-async function framesAfter(page, count) {
-  const from = await page.evaluate(() => window.Module.lcdriveFrames);
-  await page.waitForFunction((target) => window.Module.lcdriveFrames >= target, from + count, { timeout: 3_000 });
-}
-
-test('G shows and hides the unlit segments faintly', { timeout: 60_000 }, async (t) => {
-  assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the built page');
-  const server = await serveDirectory(webDirectory);
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  const problems = [];
+test(`G shows and hides the unlit segments faintly, on ${engineName}`, { timeout: 60_000 }, async (t) => {
+  const served = await serveGameWith();
+  const engine = await launchEngine();
   try {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-    });
-    await page.goto(`http://127.0.0.1:${server.address().port}/lcdrive.html`);
-    const deadline = Date.now() + 20_000;
-    while (!(await page.evaluate(() => (window.Module?.lcdriveFrames ?? 0) > 1)) && Date.now() < deadline) await sleep(50);
+    const page = await engine.newPage({ width: 1000, height: 800 });
+    await page.goto(served.address);
+    await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 30_000);
     await framesAfter(page, 1);
 
     // On the title no oncoming car is ever lit; the parked car on the right
@@ -60,7 +37,7 @@ test('G shows and hides the unlit segments faintly', { timeout: 60_000 }, async 
     const parkedCar = layout.playerSlots[4];
     const cars = layout.traffic.flat();
     const without = await readPixels565(page);
-    await page.keyboard.press('g');
+    await page.press('g');
     await framesAfter(page, 2);
     const withGhosts = await readPixels565(page);
     const shown = await readScreen(page);
@@ -86,7 +63,7 @@ test('G shows and hides the unlit segments faintly', { timeout: 60_000 }, async 
     });
 
     await t.test('G again hides them', async () => {
-      await page.keyboard.press('g');
+      await page.press('g');
       await framesAfter(page, 2);
       const hidden = await readPixels565(page);
       for (const area of cars)
@@ -94,9 +71,9 @@ test('G shows and hides the unlit segments faintly', { timeout: 60_000 }, async 
           assert.equal(pixelAt(hidden, x, y), pixelAt(without, x, y), `pixel ${x}, ${y} after the second G`);
     });
 
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
   }
 });

@@ -16,12 +16,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serveDirectory } from '../../web/serve.mjs';
-import { launchChromium, sleep, watchForProblems, webDirectory } from './browser.mjs';
+import { launchChromium, onlyOn, sleep, watchForProblems, webDirectory } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
 import { readPageFacts } from './page_facts.mjs';
 
 const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cmake', import.meta.url));
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
+const chromiumOnly = onlyOn('chromium', "the storage quota is set through Chromium's DevTools protocol");
 const { kept: keptFiles, worker: workerFile } = readPageFacts(webDirectory);
 const notKeptText = 'this browser did not keep the game for offline play';
 
@@ -106,7 +107,7 @@ async function withPage(use) {
 const playsOnline = (page) =>
   waitForScreen(page, 'the title', (s) => s.pushStart && s.creditBanner && s.tickPeriodMs === 150, 20_000);
 
-test('with too little room the page keeps nothing, says so once, and plays online', { timeout: 120_000 },
+test('with too little room the page keeps nothing, says so once, and plays online', { timeout: 120_000, ...chromiumOnly },
   async () => {
     await withPage(async ({ page, address, setQuota }) => {
       await setQuota(64 * 1024);
@@ -120,7 +121,7 @@ test('with too little room the page keeps nothing, says so once, and plays onlin
   });
 
 test('a new build that does not fit leaves no cache of its own, and the kept build stays whole',
-  { timeout: 120_000 }, async () => {
+  { timeout: 120_000, ...chromiumOnly }, async () => {
     await withPage(async ({ page, context, folder, address, setQuota }) => {
       const firstBuild = buildOf(folder);
       const firstDigests = digestsOf(folder);
@@ -158,7 +159,7 @@ test('a new build that does not fit leaves no cache of its own, and the kept bui
     });
   });
 
-test('a rebuild while the worker installs keeps no mix of two builds', { timeout: 120_000 }, async () => {
+test('a rebuild while the worker installs keeps no mix of two builds', { timeout: 120_000, ...chromiumOnly }, async () => {
   await withPage(async ({ page, folder, address }) => {
     // The worker names one build; the server has meanwhile a new script.
     writeWorker(folder);

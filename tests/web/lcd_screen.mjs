@@ -3,7 +3,9 @@
 // The places are the game's screen layout; a segment counts as lit when
 // enough of its area is dark, since every segment is drawn in black or
 // near-black over a light background.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { PNG } from 'pngjs';
 
 import { gameAddress, watchForProblems, webDirectory } from './browser.mjs';
 import { readPageFacts } from './page_facts.mjs';
@@ -146,4 +148,83 @@ export async function openTitle(browser, server, contextOptions) {
   await page.goto(gameAddress(server));
   await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
   return { context, page, problems };
+}
+
+// Finds the game's screen in a screenshot of the whole page, in device
+// pixels, and checks that it is exactly 320k x 240k with every game pixel a
+// k x k block of one colour, its outermost rows and columns included.
+export async function readPaintedScreen(page) {
+  const { ratio, box, background } = await page.evaluate(() => {
+    const rect = document.getElementById('canvas').getBoundingClientRect();
+    const colour = getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number);
+    return { ratio: window.devicePixelRatio, box: [rect.left, rect.top, rect.width, rect.height], background: colour };
+  });
+  const shot = PNG.sync.read(await page.screenshot());
+  const at = (x, y) => 4 * (y * shot.width + x);
+  const isBackground = (x, y) => {
+    const i = at(x, y);
+    return [0, 1, 2].every((c) => Math.abs(shot.data[i + c] - background[c]) <= 2);
+  };
+  // Outwards from the middle of where the page put the canvas, to the page's
+  // background on every side.
+  const middleX = Math.floor((box[0] + box[2] / 2) * ratio), middleY = Math.floor((box[1] + box[3] / 2) * ratio);
+  let left = middleX, right = middleX, top = middleY, bottom = middleY;
+  while (left > 0 && !isBackground(left - 1, middleY)) --left;
+  while (right < shot.width - 1 && !isBackground(right + 1, middleY)) ++right;
+  while (top > 0 && !isBackground(middleX, top - 1)) --top;
+  while (bottom < shot.height - 1 && !isBackground(middleX, bottom + 1)) ++bottom;
+  const width = right - left + 1, height = bottom - top + 1;
+  const scale = width / screenWidth;
+  const painted = { ratio, left, top, width, height, scale, shot, unlike: 0, firstUnlike: null };
+  if (!Number.isInteger(scale) || height !== screenHeight * scale) return painted;
+  for (let y = top; y <= bottom; ++y)
+    for (let x = left; x <= right; ++x) {
+      const i = at(x, y);
+      const block = at(left + Math.floor((x - left) / scale) * scale, top + Math.floor((y - top) / scale) * scale);
+      if ([0, 1, 2].some((c) => Math.abs(shot.data[i + c] - shot.data[block + c]) > 2)) {
+        painted.unlike += 1;
+        painted.firstUnlike ??= [x, y];
+      }
+    }
+  return painted;
+}
+
+export async function assertSharp(page, expectedScale, what) {
+  const painted = await readPaintedScreen(page);
+  const where = `${what}: the screen painted ${painted.width}x${painted.height} device pixels at (${painted.left}, ${painted.top})`;
+  assert.ok(Number.isInteger(painted.scale) && painted.height === screenHeight * painted.scale,
+    `${where}, not a whole multiple of 320x240`);
+  assert.equal(painted.unlike, 0, `${where}: ${painted.unlike} device pixels unlike their game pixel's block, ` +
+    `the first at ${painted.firstUnlike}`);
+  if (expectedScale !== undefined) assert.equal(painted.scale, expectedScale, `${where}: the scale`);
+  return painted;
+}
+
+// Waits until the game has composed count more frames than now.
+export const framesAfter = (page, count, timeoutMs = 3_000) =>
+  countAfter(page, 'lcdriveFrames', 'frames', count, timeoutMs);
+
+// Waits until the game's timer has fired count more times than now: it fires
+// on the title, in a game and while a game is paused, so that what must not
+// happen is given a span of the game's own time.
+export const ticksAfter = (page, count, timeoutMs = 5_000) =>
+  countAfter(page, 'lcdriveTicks', 'ticks', count, timeoutMs);
+
+// Waits until the browser has painted count more animation frames: the
+// span in which something that must not happen would have shown.
+export const animationFramesAfter = (page, count) => page.evaluate((count) => new Promise((resolve) => {
+  const next = () => (count-- > 0 ? requestAnimationFrame(next) : resolve());
+  next();
+}), count);
+
+async function countAfter(page, counter, what, count, timeoutMs) {
+  const read = () => page.evaluate((counter) => window.Module[counter], counter);
+  const from = await read();
+  const deadline = Date.now() + timeoutMs;
+  let now = from;
+  while (now < from + count) {
+    if (Date.now() > deadline) throw new Error(`no ${count} ${what} after ${what} ${from} within ${timeoutMs} ms (at ${now})`);
+    await new Promise((resolve) => setTimeout(resolve, 15));
+    now = await read();
+  }
 }

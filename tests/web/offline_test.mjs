@@ -13,21 +13,18 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 
 import { serveDirectory } from '../../web/serve.mjs';
+import { launchChromiumKeeping, onlyOn, sleep, watchForProblems, webDirectory } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
 import { readPageFacts } from './page_facts.mjs';
 
-const webDirectory = process.env.LCDRIVE_WEB_DIR;
-const chromiumPath = process.env.LCDRIVE_CHROMIUM ?? 'chromium';
+const chromiumOnly = onlyOn('chromium', "the manifest, its installability and the browser offline are read and set through Chromium's DevTools protocol");
 const workerWriter = fileURLToPath(new URL('../../cmake/write_service_worker.cmake', import.meta.url));
 const workerTemplate = fileURLToPath(new URL('../../web/service-worker.js', import.meta.url));
 
 // What the page folder holds: what the worker keeps, and the worker.
 const { kept: keptFiles, worker: workerFile } = readPageFacts(webDirectory);
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The splash, then the title, then Enter starts a game.
 async function playsAGame(page) {
@@ -52,7 +49,7 @@ async function pageState(page) {
   }));
 }
 
-test('the page installs, plays offline, and takes a new build', { timeout: 180_000 }, async (t) => {
+test('the page installs, plays offline, and takes a new build', { timeout: 180_000, ...chromiumOnly }, async (t) => {
   assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the page folder');
   // The server's brotli and gzip copies of every text file the page has.
   const packed = [...keptFiles, workerFile].filter((file) => /\.(html|js|wasm|webmanifest)$/.test(file))
@@ -66,20 +63,11 @@ test('the page installs, plays offline, and takes a new build', { timeout: 180_0
   const port = server.address().port;
   const address = `http://127.0.0.1:${port}/lcdrive.html`;
   // A profile of its own: installing is not offered in a private window.
-  const context = await chromium.launchPersistentContext(join(work, 'profile'), {
-    executablePath: chromiumPath,
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1000, height: 800 },
-  });
-  const problems = [];
+  const context = await launchChromiumKeeping(join(work, 'profile'), { viewport: { width: 1000, height: 800 } });
+  let problems = [];
   try {
     const page = context.pages()[0] ?? await context.newPage();
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
-    });
+    problems = watchForProblems(page);
     // The page, the script and the module come packed, in the build's
     // brotli copies where the browser takes brotli, else in its gzip ones.
     const encodings = new Map();

@@ -1,66 +1,15 @@
-// The page around lcdrive's browser edition, in headless Chromium: the screen
+// The page around lcdrive's browser edition, in each engine: the screen
 // scaled sharp at the device-pixel ratios of real screens, the help line and
 // the sound prompt on small screens, and full screen. Sharpness is read back
 // from the page's own pixels, as the browser paints them.
 //
-// Run by scripts/web-test, which builds the page and sets LCDRIVE_WEB_DIR and
-// LCDRIVE_CHROMIUM (see play_test.mjs).
+// Run by scripts/web-test in each engine (LCDRIVE_ENGINE), which builds the
+// page and sets LCDRIVE_WEB_DIR (see play_test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PNG } from 'pngjs';
 
-import { launchChromium, serveGame, sleep } from './browser.mjs';
-import { openTitle, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
-
-// Finds the game's screen in a screenshot of the whole page, in device
-// pixels, and checks that it is exactly 320k x 240k with every game pixel a
-// k x k block of one colour, its outermost rows and columns included.
-async function readPaintedScreen(page) {
-  const { ratio, box, background } = await page.evaluate(() => {
-    const rect = document.getElementById('canvas').getBoundingClientRect();
-    const colour = getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number);
-    return { ratio: window.devicePixelRatio, box: [rect.left, rect.top, rect.width, rect.height], background: colour };
-  });
-  const shot = PNG.sync.read(await page.screenshot());
-  const at = (x, y) => 4 * (y * shot.width + x);
-  const isBackground = (x, y) => {
-    const i = at(x, y);
-    return [0, 1, 2].every((c) => Math.abs(shot.data[i + c] - background[c]) <= 2);
-  };
-  // Outwards from the middle of where the page put the canvas, to the page's
-  // background on every side.
-  const middleX = Math.floor((box[0] + box[2] / 2) * ratio), middleY = Math.floor((box[1] + box[3] / 2) * ratio);
-  let left = middleX, right = middleX, top = middleY, bottom = middleY;
-  while (left > 0 && !isBackground(left - 1, middleY)) --left;
-  while (right < shot.width - 1 && !isBackground(right + 1, middleY)) ++right;
-  while (top > 0 && !isBackground(middleX, top - 1)) --top;
-  while (bottom < shot.height - 1 && !isBackground(middleX, bottom + 1)) ++bottom;
-  const width = right - left + 1, height = bottom - top + 1;
-  const scale = width / screenWidth;
-  const painted = { ratio, left, top, width, height, scale, shot, unlike: 0, firstUnlike: null };
-  if (!Number.isInteger(scale) || height !== screenHeight * scale) return painted;
-  for (let y = top; y <= bottom; ++y)
-    for (let x = left; x <= right; ++x) {
-      const i = at(x, y);
-      const block = at(left + Math.floor((x - left) / scale) * scale, top + Math.floor((y - top) / scale) * scale);
-      if ([0, 1, 2].some((c) => Math.abs(shot.data[i + c] - shot.data[block + c]) > 2)) {
-        painted.unlike += 1;
-        painted.firstUnlike ??= [x, y];
-      }
-    }
-  return painted;
-}
-
-async function assertSharp(page, expectedScale, what) {
-  const painted = await readPaintedScreen(page);
-  const where = `${what}: the screen painted ${painted.width}x${painted.height} device pixels at (${painted.left}, ${painted.top})`;
-  assert.ok(Number.isInteger(painted.scale) && painted.height === screenHeight * painted.scale,
-    `${where}, not a whole multiple of 320x240`);
-  assert.equal(painted.unlike, 0, `${where}: ${painted.unlike} device pixels unlike their game pixel's block, ` +
-    `the first at ${painted.firstUnlike}`);
-  if (expectedScale !== undefined) assert.equal(painted.scale, expectedScale, `${where}: the scale`);
-  return painted;
-}
+import { engineName, launchEngine, newPageOrSkip, serveGameWith } from './browser.mjs';
+import { animationFramesAfter, assertSharp, readScreen, screenWidth, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 // CSS boxes of the page's parts that are shown, in the viewport's CSS pixels.
 function readLayout(page) {
@@ -87,9 +36,18 @@ const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bot
 const inside = (a, viewport) => a.left >= 0 && a.top >= 0 && a.right <= viewport.width + 0.01 &&
   a.bottom <= viewport.height + 0.01;
 
-test('the page around the game', { timeout: 240_000 }, async (t) => {
-  const server = await serveGame();
-  const browser = await launchChromium();
+test(`the page around the game, on ${engineName}`, { timeout: 300_000 }, async (t) => {
+  const served = await serveGameWith();
+  const engine = await launchEngine();
+  // A new page on the title, or null where the engine cannot give the page
+  // what options ask for (the test is then skipped, with the reason).
+  const openTitle = async (t, options) => {
+    const page = await newPageOrSkip(t, engine, options);
+    if (!page) return null;
+    await page.goto(served.address);
+    await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 30_000);
+    return page;
+  };
   try {
     await t.test('every game pixel is a whole block of device pixels, at the largest scale that fits', async (t) => {
       // Phones, laptops at their desktop zoom, and a plain monitor; the help
@@ -103,16 +61,16 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
         { width: 1000, height: 800, ratio: 1, scale: 3 },
       ];
       for (const { width, height, ratio, scale } of cases)
-        await t.test(`${width}x${height} at a device-pixel ratio of ${ratio}`, async () => {
-          const { context, page, problems } = await openTitle(browser, server,
-            { viewport: { width, height }, deviceScaleFactor: ratio });
+        await t.test(`${width}x${height} at a device-pixel ratio of ${ratio}`, async (t) => {
+          const page = await openTitle(t, { width, height, ratio });
+          if (!page) return;
           try {
             await assertSharp(page, scale, `${width}x${height} at ${ratio}`);
             const { helpFontPx } = await readLayout(page);
             assert.ok(helpFontPx >= 11, `the help in ${helpFontPx} px type`);
-            assert.deepEqual(problems, []);
+            assert.deepEqual(await page.problems(), []);
           } finally {
-            await context.close();
+            await page.close();
           }
         });
     });
@@ -120,18 +78,20 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
     await t.test('on small screens the help reads in full and neither it nor the sound prompt covers the screen',
       async (t) => {
         const cases = [
-          { name: '400x300', options: { viewport: { width: 400, height: 300 } }, smallestFontPx: 9 },
+          { name: '400x300', options: { width: 400, height: 300 }, smallestFontPx: 9 },
           { name: 'a phone upright, 390x844 at 3', smallestFontPx: 13,
-            options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+            options: { width: 390, height: 844, ratio: 3, touch: true } },
         ];
         for (const { name, options, smallestFontPx } of cases)
-          await t.test(name, async () => {
-            const { context, page, problems } = await openTitle(browser, server, options);
+          await t.test(name, async (t) => {
+            const page = await openTitle(t, options);
+            if (!page) return;
             try {
               // As where the browser holds the sound back until a key or a
-              // tap (Chromium mostly does here, not always).
-              await page.evaluate(() => window.Module.lcdriveAudioContext.suspend());
-              await page.waitForSelector('#sound-prompt', { state: 'visible', timeout: 3_000 });
+              // tap (Chromium mostly does here, not always). Not waited for:
+              // WebKit never settles the suspending of a context not yet started.
+              await page.evaluate(() => { window.Module.lcdriveAudioContext.suspend(); });
+              await page.waitForVisible('#sound-prompt', true, 3_000);
               const layout = await readLayout(page);
               const { viewport, canvas } = layout;
               assert.ok(inside(canvas, viewport), `the screen within the window: ${JSON.stringify(canvas)}`);
@@ -146,76 +106,91 @@ test('the page around the game', { timeout: 240_000 }, async (t) => {
               assert.ok(inside(layout.soundPrompt, viewport), 'the sound prompt within the window');
               if (layout.fullScreenButton) assert.ok(!overlaps(layout.fullScreenButton, canvas), 'the full-screen button off the screen');
               await assertSharp(page, undefined, name);
-              assert.deepEqual(problems, []);
+              assert.deepEqual(await page.problems(), []);
             } finally {
-              await context.close();
+              await page.close();
             }
           });
       });
 
-    await t.test('F, the help\'s button and a double tap on the middle go full screen and back, sharp inside', async () => {
-      // Without the help line below it, the screen takes one step more here:
-      // 590 CSS pixels are 737 device pixels, and 3 x 240 leaves no room for
-      // even the touch screen's short help.
-      const { context, page, problems } = await openTitle(browser, server,
-        { viewport: { width: 1000, height: 590 }, deviceScaleFactor: 1.25, hasTouch: true });
-      const isFullScreen = () => page.evaluate(() => document.fullscreenElement === document.documentElement);
-      const becomes = async (wanted, what) => {
-        await page.waitForFunction((wanted) => !!document.fullscreenElement === wanted, wanted, { timeout: 3_000 });
-        await sleep(200);  // the page lays itself out again on the change
-        assert.equal(await isFullScreen(), wanted, what);
-      };
+    // Full screen takes the whole display: in Chromium without a window the
+    // viewport, elsewhere the X screen. The screen then takes the largest
+    // whole scale that fits it, with no help line below.
+    const fullScreenScale = (page) => page.evaluate(() => Math.floor(Math.min(
+      window.innerWidth * window.devicePixelRatio / 320, window.innerHeight * window.devicePixelRatio / 240)));
+    const isFullScreen = (page) => page.evaluate(() => document.fullscreenElement === document.documentElement);
+    const becomes = async (page, wanted, what) => {
+      await page.waitFor(what, (wanted) => !!document.fullscreenElement === wanted, wanted, 3_000);
+      await animationFramesAfter(page, 2);  // the page lays itself out again on the change
+      assert.equal(await isFullScreen(page), wanted, what);
+    };
+
+    await t.test('F and the help\'s button go full screen and back, sharp inside', async (t) => {
+      // Without the help line below it, the screen takes one step more here
+      // in Chromium: 590 CSS pixels are 737 device pixels, and 3 x 240
+      // leaves no room for even the touch screen's short help.
+      const ratio = engine.can.ratio === true ? 1.25 : 1;
+      const page = await openTitle(t, { width: 1000, height: 590, ratio });
+      if (!page) return;
       try {
         await assertSharp(page, 2, 'in the window');
-        await page.keyboard.press('KeyF');
-        await becomes(true, 'F goes full screen');
-        assert.equal(await page.isVisible('#help'), false, 'no help line in full screen');
-        await assertSharp(page, 3, 'in full screen');
-        await page.keyboard.press('KeyF');
-        await becomes(false, 'F again leaves full screen');
+        await page.press('KeyF');
+        await becomes(page, true, 'F goes full screen');
+        assert.equal(await page.visible('#help'), false, 'no help line in full screen');
+        await assertSharp(page, await fullScreenScale(page), 'in full screen');
+        await page.press('KeyF');
+        await becomes(page, false, 'F again leaves full screen');
         await assertSharp(page, 2, 'back in the window');
 
-        await page.click('#full-screen');
-        await becomes(true, 'the help\'s button goes full screen');
-        await page.keyboard.press('KeyF');
-        await becomes(false, 'F leaves it');
+        await page.clickOn('#full-screen');
+        await becomes(page, true, 'the help\'s button goes full screen');
+        await page.press('KeyF');
+        await becomes(page, false, 'F leaves it');
+        assert.deepEqual(await page.problems(), []);
+      } finally {
+        await page.close();
+      }
+    });
 
+    await t.test('in a game, a double tap on the middle goes full screen and back; on a side it steers', async (t) => {
+      const page = await openTitle(t, { width: 1000, height: 590, ratio: 1.25, touch: true });
+      if (!page) return;
+      try {
         // In a game, two quick taps on a side are two moves; on the middle,
-        // where a tap only starts a game, they are full screen.
-        await page.keyboard.press('Enter');
+        // where a tap only starts a game, they are full screen. The taps
+        // of a pair are three painted frames apart, within a double tap's
+        // 350 ms.
+        await page.press('Enter');
         await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner && s.playerPlace === 4, 3_000);
-        const tapAt = async (gameX) => {
-          const box = await page.locator('#canvas').boundingBox();
-          await page.touchscreen.tap(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
+        const box = await page.box('#canvas');
+        const tapAt = (gameX) => page.tap(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
+        const doubleTapAt = async (gameX) => {
+          await tapAt(gameX);
+          await animationFramesAfter(page, 3);
+          await tapAt(gameX);
         };
-        await tapAt(20);
-        await sleep(100);
-        await tapAt(20);
+        await doubleTapAt(20);
         await waitForScreen(page, 'the car two places left', (s) => s.playerPlace === 2, 1_000);
-        await sleep(300);
-        assert.equal(await isFullScreen(), false, 'a double tap on the left third only steers');
-        await tapAt(160);
-        await sleep(100);
-        await tapAt(160);
-        await becomes(true, 'a double tap on the middle goes full screen');
+        await ticksAfter(page, 8);
+        assert.equal(await isFullScreen(page), false, 'a double tap on the left third only steers');
+        await doubleTapAt(160);
+        await becomes(page, true, 'a double tap on the middle goes full screen');
         const inGame = await readScreen(page);
         assert.equal(inGame.playerPlace, 2, 'the middle taps did not steer');
         // The tap zones that the first touch showed over the screen go by themselves.
-        await page.waitForSelector('#tap-zones', { state: 'hidden', timeout: 5_000 });
-        await assertSharp(page, 3, 'a game in full screen');
-        await tapAt(160);
-        await sleep(100);
-        await tapAt(160);
-        await becomes(false, 'a double tap on the middle leaves full screen');
-        await page.keyboard.press('Escape');
+        await page.waitForVisible('#tap-zones', false, 5_000);
+        await assertSharp(page, await fullScreenScale(page), 'a game in full screen');
+        await doubleTapAt(160);
+        await becomes(page, false, 'a double tap on the middle leaves full screen');
+        await page.press('Escape');
         await waitForScreen(page, 'the title', (s) => s.creditBanner, 3_000);
-        assert.deepEqual(problems, []);
+        assert.deepEqual(await page.problems(), []);
       } finally {
-        await context.close();
+        await page.close();
       }
     });
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
   }
 });

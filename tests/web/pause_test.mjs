@@ -8,17 +8,17 @@
 // connected, and without one the page hidden or losing the focus still
 // pauses a game at once.
 //
-// Headless Chromium never hides a page by itself, so the test tells the page
+// A driven browser never hides a page by itself, so the test tells the page
 // it is hidden as the browser does, and holds the page up meanwhile, as a
 // hidden tab's timers are held back.
 //
-// Run by scripts/web-test, which builds the page and sets LCDRIVE_WEB_DIR and
-// LCDRIVE_CHROMIUM (see play_test.mjs).
+// Run by scripts/web-test in each engine (LCDRIVE_ENGINE), which builds the
+// page and sets LCDRIVE_WEB_DIR (see play_test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { readPixels565, readScreen, waitForScreen } from './lcd_screen.mjs';
+import { connectTestPad, engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { framesAfter, readPixels565, readScreen, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 const tickMs = 40;
 const padStart = 9;  // in the browser's standard gamepad layout
@@ -67,11 +67,11 @@ function framesInABurst(times) {
 // page's own clock.
 const frameCount = (page) => page.evaluate(() => ({ frames: window.Module.lcdriveFrames, atMs: performance.now() }));
 
-// The game plays on at its own pace: frames come, one a tick at most (and
-// two more for where the readings fall between ticks).
+// The game plays on at its own pace: ten frames come, one a tick at most
+// (and two more for where the readings fall between ticks).
 async function assertPlaysAtItsPace(page, what) {
   const from = await frameCount(page);
-  await sleep(400);
+  await framesAfter(page, 10, 2_000).catch((error) => assert.fail(`${what}: ${error.message}`));
   const to = await frameCount(page);
   const played = to.frames - from.frames, most = Math.floor((to.atMs - from.atMs) / tickMs) + 2;
   assert.ok(played > 0, `${what}: no frame in ${Math.round(to.atMs - from.atMs)} ms`);
@@ -81,23 +81,22 @@ async function assertPlaysAtItsPace(page, what) {
 // A fresh browser on the game's page, once it shows the title: `play` is
 // given the page, whose errors must stay none.
 async function onTheTitle(play) {
-  const server = await serveGame();
-  const browser = await launchChromium();
+  const served = await serveGameWith();
+  const engine = await launchEngine();
   try {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-    const problems = watchForProblems(page);
-    await page.goto(gameAddress(server));
-    await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 20_000);
+    const page = await engine.newPage({ width: 1000, height: 800 });
+    await page.goto(served.address);
+    await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 30_000);
     await play(page);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
   }
 }
 
-test('a game pauses by itself and only the player resumes it', { timeout: 120_000 }, (t) => onTheTitle(async (page) => {
-    const signShown = () => page.isVisible('#paused');
+test(`a game pauses by itself and only the player resumes it, on ${engineName}`, { timeout: 120_000 }, (t) => onTheTitle(async (page) => {
+    const signShown = () => page.visible('#paused');
 
     await t.test('no pad is read before one is connected, and one is read after', async () => {
       const padReadings = () => page.evaluate(() => window.lcdriveTestPadReadings);
@@ -108,8 +107,8 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
           return [];
         };
       });
-      // Some twenty title ticks, and as many wakes of the event wait.
-      await sleep(3_000);
+      // Twenty title ticks, and as many wakes of the event wait.
+      await ticksAfter(page, 20);
       assert.equal(await padReadings(), 0, 'the pad was read before one was connected');
       await connectTestPad(page);
       await page.evaluate(() => {
@@ -119,28 +118,29 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
           return padsOf();
         };
       });
-      const deadline = Date.now() + 2_000;
-      while ((await padReadings()) === 0 && Date.now() < deadline) await sleep(50);
-      assert.ok((await padReadings()) > 0, 'the connected pad is never read');
+      await page.waitFor('the connected pad read', () => window.lcdriveTestPadReadings > 0, null, 2_000);
     });
+    // Held until the game has read the pad twice, so that it has seen the press.
     const pressPadButton = async (button) => {
-      await page.evaluate((button) => { window.lcdriveTestPad.buttons[button].pressed = true; }, button);
-      await sleep(60);
+      const readings = await page.evaluate((button) => {
+        window.lcdriveTestPad.buttons[button].pressed = true;
+        return window.lcdriveTestPadReadings;
+      }, button);
+      await page.waitFor('the pad read with the button down', (readings) => window.lcdriveTestPadReadings >= readings + 2,
+        readings, 2_000);
       await page.evaluate((button) => { window.lcdriveTestPad.buttons[button].pressed = false; }, button);
     };
 
     await t.test('the title does not pause when the page is hidden', async () => {
       await setHidden(page, true);
-      const from = await frameCount(page);
-      await sleep(500);
+      await framesAfter(page, 2).catch((error) => assert.fail(`the title stopped: ${error.message}`));
       assert.equal(await signShown(), false, 'no pause sign on the title');
-      assert.ok((await frameCount(page)).frames > from.frames, 'the title plays on');
       await setHidden(page, false);
     });
 
     // P only pauses: on the title it does nothing. The pad's Start starts a game.
-    await page.keyboard.press('p');
-    await sleep(300);
+    await page.press('p');
+    await framesAfter(page, 2);
     assert.ok((await readScreen(page)).creditBanner, 'P on the title started a game');
     await pressPadButton(padStart);
     await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
@@ -161,14 +161,14 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
         // The focus back does not resume the game.
         comeBack: () => page.evaluate(() => window.dispatchEvent(new Event('focus'))),
       },
-      { name: 'P', pause: () => page.keyboard.press('p') },
-      { name: 'the Pause key', pause: () => page.keyboard.press('Pause') },
+      { name: 'P', pause: () => page.press('p') },
+      { name: 'the Pause key', pause: () => page.press('Pause') },
       { name: 'the pad\'s Start', pause: () => pressPadButton(padStart) },
     ];
     const resumers = [
-      { name: 'P', resume: () => page.keyboard.press('p') },
-      { name: 'a tap on the sign', resume: () => page.click('#paused') },
-      { name: 'the Pause key', resume: () => page.keyboard.press('Pause') },
+      { name: 'P', resume: () => page.press('p') },
+      { name: 'a tap on the sign', resume: () => page.clickOn('#paused') },
+      { name: 'the Pause key', resume: () => page.press('Pause') },
       { name: 'the pad\'s Start', resume: () => pressPadButton(padStart) },
     ];
     for (const [index, { name, pause, comeBack }] of pausers.entries()) {
@@ -176,15 +176,15 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       await t.test(`${name} pauses the game; ${resumedBy} resumes it`, async () => {
         await assertPlaysAtItsPace(page, 'before');
         await pause();
-        await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
+        await page.waitForVisible('#paused', true, 1_000);
         const kept = await readPixels565(page);
         const pausedAt = await frameCount(page);
         if (comeBack) await comeBack();
-        await sleep(600);
+        await ticksAfter(page, 15);
         assert.equal(await signShown(), true, 'still paused');
         assert.equal((await frameCount(page)).frames, pausedAt.frames, 'no frame while paused');
         assert.ok(kept.equals(await readPixels565(page)), 'the screen keeps the last frame, without the sign in it');
-        const [sign, screen] = await Promise.all(['#paused', '#canvas'].map((s) => page.locator(s).boundingBox()));
+        const [sign, screen] = await Promise.all(['#paused', '#canvas'].map((s) => page.box(s)));
         assert.ok(sign.x >= screen.x && sign.y >= screen.y && sign.x + sign.width <= screen.x + screen.width &&
           sign.y + sign.height <= screen.y + screen.height, 'the sign stands over the screen');
         // In the sky under the CASH label, left of the banners and above the
@@ -197,7 +197,7 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
         assert.equal(await page.title(), 'lcdrive (paused)', 'the tab says the game is paused');
 
         await resume();
-        await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
+        await page.waitForVisible('#paused', false, 1_000);
         assert.equal(await page.title(), 'lcdrive');
         await assertPlaysAtItsPace(page, `after ${resumedBy}`);
       });
@@ -210,7 +210,7 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
       // come one a period, rather than the 25 missed ones at once. (Only the
       // frames that show something new are put on the canvas, so they are
       // counted, not timed.)
-      await sleep(200);
+      await framesAfter(page, 3);
       const after = await frameCount(page);
       const played = after.frames - before.frames, most = Math.floor((after.atMs - before.atMs) / tickMs) + 3;
       assert.ok(played <= most, `${played} frames in the ${Math.round(after.atMs - before.atMs)} ms after the hold-up`);
@@ -233,7 +233,7 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
           }
         }
       }, presses);
-      await sleep(1_500);
+      await page.waitFor('thirty frames after the presses', () => window.lcdriveTestFrameTimes.length >= 30, null, 5_000);
       const times = await frameTimes(page);
       assert.ok(times.length > 0, 'no frame after the presses');
       const burst = framesInABurst(times);
@@ -245,8 +245,8 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
     await t.test('after a storm of hidden, shown, blurred and focused pages, P acts at once', async () => {
       // The game's sleep after a button is not taken after the page's own
       // events: were it, the five hundred of each would hold P back for 20 s.
-      await page.keyboard.press('p');
-      await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
+      await page.press('p');
+      await page.waitForVisible('#paused', true, 1_000);
       await page.evaluate(() => {
         for (let i = 0; i < 500; ++i) {
           for (const hidden of [true, false]) {
@@ -259,12 +259,12 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
           window.dispatchEvent(new Event('focus'));
         }
       });
-      await page.keyboard.press('p');
-      await page.waitForSelector('#paused', { state: 'hidden', timeout: 2_000 });
+      await page.press('p');
+      await page.waitForVisible('#paused', false, 2_000);
       await assertPlaysAtItsPace(page, 'after the storm');
     });
 
-    await page.keyboard.press('Escape');
+    await page.press('Escape');
     await waitForScreen(page, 'the title', (s) => s.creditBanner, 3_000);
 }));
 
@@ -272,11 +272,11 @@ test('a game pauses by itself and only the player resumes it', { timeout: 120_00
 // something wakes it: the page hidden or losing the focus must wake it, so
 // that the game pauses then, before another tick plays. Each is read in the
 // page as the ticks fired between the browser's event and the pause sign.
-test('with no pad, the page hidden or losing the focus pauses a game before its next tick', { timeout: 60_000 },
+test(`with no pad, the page hidden or losing the focus pauses a game before its next tick, on ${engineName}`, { timeout: 60_000 },
   (t) => onTheTitle(async (page) => {
-      await page.keyboard.press('Enter');
+      await page.press('Enter');
       await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-      const signShown = () => page.isVisible('#paused');
+      const signShown = () => page.visible('#paused');
       const pausesAtOnce = [
         { name: 'losing the focus', pause: () => window.dispatchEvent(new Event('blur')) },
         {
@@ -306,8 +306,8 @@ test('with no pad, the page hidden or losing the focus pauses a game before its 
           assert.equal(ticks, 0, `${ticks} ticks fired before the game paused`);
           assert.equal(await signShown(), true);
           await setHidden(page, false);
-          await page.keyboard.press('p');
-          await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
+          await page.press('p');
+          await page.waitForVisible('#paused', false, 1_000);
         });
       }
   }));

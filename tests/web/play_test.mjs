@@ -1,21 +1,23 @@
-// Plays lcdrive's browser edition in headless Chromium, as a player would:
+// Plays lcdrive's browser edition in each engine, as a player would:
 // the splash, the title, a game with steering, scoring and crashes, the game
 // over, the title again, and quitting. Every check reads the frames on the
 // page's canvas; the timer's rate comes from the page's tick counter.
 //
 // Run by scripts/web-test, which builds the page and sets:
+//   LCDRIVE_ENGINE           the engine to drive: chromium, firefox or webkit (see browser.mjs)
 //   LCDRIVE_WEB_DIR          the directory with lcdrive.html, .js and .wasm
-//   LCDRIVE_CHROMIUM         the browser to drive
+//   LCDRIVE_CHROMIUM         the Chromium to drive
 //   LCDRIVE_DESKTOP_SPLASH   the desktop build's splash frame (tools/splash_frame)
-//   LCDRIVE_SCREENSHOT_DIR   where the screenshots go
+//   LCDRIVE_SCREENSHOT_DIR   where the screenshots go (Chromium's only)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
 
-import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
+import { connectTestPad, engineName, launchEngine, pressTestPadButton, serveGameWith, setTestPad, sleep } from './browser.mjs';
+import { animationFramesAfter, describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, ticksAfter,
+  waitForScreen } from './lcd_screen.mjs';
 import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
@@ -30,7 +32,7 @@ const nearestRow = 6;
 // move shows nothing, so the wait is short): the frames run a tick behind the
 // buttons, and pressing again before would steer twice.
 async function steer(page, key, from) {
-  await page.keyboard.press(key);
+  await page.press(key);
   const deadline = Date.now() + 200;
   while (Date.now() < deadline && (await readScreen(page)).playerPlace === from) await sleep(10);
 }
@@ -60,31 +62,44 @@ function crashingKey(screen) {
   return target < lane ? 'ArrowLeft' : 'ArrowRight';
 }
 
+// The canvas as the browser paints it: its part of a screenshot, in device
+// pixels.
+async function canvasShot(page) {
+  const [box, ratio] = await Promise.all([page.box('#canvas'), page.evaluate(() => window.devicePixelRatio)]);
+  const shot = PNG.sync.read(await page.screenshot());
+  const left = Math.round(box.x * ratio), top = Math.round(box.y * ratio);
+  const canvas = new PNG({ width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) });
+  PNG.bitblt(shot, canvas, left, top, canvas.width, canvas.height, 0, 0);
+  return canvas;
+}
+
 async function saveCanvas(page, name) {
+  if (engineName !== 'chromium') return;
   const url = await page.evaluate(() => window.Module.canvas.toDataURL('image/png'));
   writeFileSync(join(screenshotDirectory, name), Buffer.from(url.split(',')[1], 'base64'));
 }
 
-test('the browser edition plays', { timeout: 240_000 }, async (t) => {
+test(`the browser edition plays, on ${engineName}`, { timeout: 300_000 }, async (t) => {
   mkdirSync(screenshotDirectory, { recursive: true });
-  const server = await serveGame();
-  const browser = await launchChromium();
+  // Whether the browser's sound context was there when the first frame
+  // was put on the canvas; and the key repeats the browser marks, counted
+  // ahead of the game's own listener, which drops them.
+  const served = await serveGameWith(() => {
+    window.lcdriveTestRepeats = 0;
+    window.addEventListener('keydown', (event) => { if (event.repeat) window.lcdriveTestRepeats += 1; }, true);
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...drawn) {
+      window.lcdriveTestSoundAtFirstFrame ??= !!window.Module?.lcdriveAudioContext;
+      return put.apply(this, drawn);
+    };
+  });
+  const engine = await launchEngine();
   try {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-    const problems = watchForProblems(page);
-    // Whether the browser's sound context was there when the first frame
-    // was put on the canvas.
-    await page.addInitScript(() => {
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...drawn) {
-        window.lcdriveTestSoundAtFirstFrame ??= !!window.Module?.lcdriveAudioContext;
-        return put.apply(this, drawn);
-      };
-    });
-    await page.goto(gameAddress(server));
+    const page = await engine.newPage({ width: 1000, height: 800 });
+    await page.goto(served.address);
 
     await t.test('the splash shows every segment, the same frame as the desktop build', async () => {
-      await page.waitForFunction(() => window.Module.lcdriveFrames >= 1, null, { timeout: 20_000 });
+      await page.waitFor('the splash', () => window.Module?.lcdriveFrames >= 1, null, 30_000);
       // The splash stays for two seconds: the one frame presented so far.
       const pixels = await readPixels565(page);
       assert.equal(await page.evaluate(() => window.Module.lcdriveFrames), 1, 'still the splash');
@@ -123,28 +138,29 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
 
     await t.test('the sound waits for a key where the browser holds it back', async () => {
       const state = () => page.evaluate(() => window.Module.lcdriveAudioContext?.state);
-      const promptShown = () => page.isVisible('#sound-prompt');
+      const promptShown = () => page.visible('#sound-prompt');
       assert.equal(await promptShown(), (await state()) === 'suspended');
-      await page.keyboard.press('Shift');  // no button of the game's
-      await page.waitForFunction(() => window.Module.lcdriveAudioContext?.state === 'running', null, { timeout: 5_000 });
+      await page.press('Shift');  // no button of the game's
+      await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext?.state === 'running', null, 5_000);
       assert.equal(await promptShown(), false);
     });
 
     await t.test('the volume keys sound the tone on the title, the quieter one at half the level', async () => {
-      // The loudest sample the browser plays from each press on, and how
-      // many samples lie from the first sounding one to the last.
+      // The loudest sample the browser plays from each press on, over the
+      // next three title ticks (450 ms, longer than the tone), and how many
+      // samples lie from the first sounding one to the last.
       await tapSound(page);
       let heard = null;
       const peakAfter = async (key) => {
         await resetTap(page);
-        if (key) await page.keyboard.press(key);
-        await sleep(400);
+        if (key) await page.press(key);
+        await ticksAfter(page, 3);
         heard = await tapHeard(page);
         return heard.peak;
       };
       const soundingSamples = () => (heard.first < 0 ? 0 : heard.last - heard.first + 1);
-      const offTheGraph = () => page.waitForFunction(() => window.Module.lcdriveAudioNodeOnGraph === false, null,
-        { timeout: 2_000 }).catch(() => assert.fail('the sound node stayed on the graph while nothing played'));
+      const offTheGraph = () => page.waitFor('the sound node off the graph while nothing plays',
+        () => window.Module.lcdriveAudioNodeOnGraph === false, null, 2_000);
       assert.equal(await peakAfter(null), 0, 'silence while no clip plays');
       // Nothing plays on the title: the node is off the graph, and comes back
       // for the tone, whole: 33 steps of 128 samples, the last ones maybe silent.
@@ -164,12 +180,13 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
 
     let lastScore = '00000';
     await t.test('Enter starts a game, and the timer ticks 25 times a second', async () => {
-      await page.keyboard.press('Enter');
+      await page.press('Enter');
       const start = await waitForScreen(page, 'a new game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
       assert.equal(start.playerPlace, rightShoulder);
       assert.equal(start.score, '00000');
+      // Fifty ticks, timed by the page's own clock.
       const before = await page.evaluate(() => [window.Module.lcdriveTicks, window.Module.lcdriveFrames, performance.now()]);
-      await sleep(2_000);
+      await ticksAfter(page, 50);
       const after = await page.evaluate(() => [window.Module.lcdriveTicks, window.Module.lcdriveFrames, performance.now(),
         window.Module.lcdriveTickPeriodMs]);
       const seconds = (after[2] - before[2]) / 1000;
@@ -240,74 +257,63 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       assert.equal(title.playerPlace, rightShoulder);
       assert.equal(title.score, lastScore);
       await waitForScreen(page, 'PUSH START blinking on', (s) => s.pushStart, 2_000);
-      await page.screenshot({ path: join(screenshotDirectory, 'web-page.png') });
+      if (engineName === 'chromium') writeFileSync(join(screenshotDirectory, 'web-page.png'), await page.screenshot());
     });
 
-    await t.test('after a game the title takes the first key, and a held key presses once', async () => {
+    const gameStarts = (what) => waitForScreen(page, what, (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+    const titleReturns = (what) => waitForScreen(page, what, (s) => s.creditBanner && s.spareCars === 0, 3_000);
+    await t.test('after a game the title takes the first key', async () => {
       // The key that ended the last screen was let go after that screen had
       // ended: the game that follows must not take it as still held.
-      const gameStarts = (what) => waitForScreen(page, what, (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-      const titleReturns = (what) => waitForScreen(page, what, (s) => s.creditBanner && s.spareCars === 0, 3_000);
-      await page.keyboard.press('Enter');
+      await page.press('Enter');
       await gameStarts('a game from the first Enter after GAME OVER');
+    });
 
-      // A key held down repeats in the browser, each repeat marked as one:
-      // as a blank page sees them, since the game's page drops them.
-      const blank = await browser.newPage();
-      await blank.evaluate(() => {
-        window.lcdriveTestRepeats = 0;
-        document.addEventListener('keydown', (event) => { if (event.repeat) window.lcdriveTestRepeats += 1; });
-      });
-      for (let i = 0; i < 3; ++i) await blank.keyboard.down('ArrowLeft');
-      await blank.keyboard.up('ArrowLeft');
-      assert.equal(await blank.evaluate(() => window.lcdriveTestRepeats), 2, 'the browser marks repeats');
-      await blank.close();
-      await page.bringToFront();
-
+    await t.test('a held key presses once', async (t) => {
+      // A key held down repeats in the browser, each repeat marked as one.
+      await page.evaluate(() => { window.lcdriveTestRepeats = 0; });
       await waitForScreen(page, 'the car on the right shoulder', (s) => s.playerPlace === rightShoulder && !s.crash, 3_000);
-      await page.keyboard.down('ArrowLeft');
+      await page.keyDown('ArrowLeft');
       await waitForScreen(page, 'the car one lane left', (s) => s.playerPlace === 3, 1_000);
       for (let i = 0; i < 3; ++i) {
-        await page.keyboard.down('ArrowLeft');
-        await sleep(60);
+        await page.keyDown('ArrowLeft');
+        await ticksAfter(page, 2);
       }
-      await page.keyboard.up('ArrowLeft');
+      await page.keyUp('ArrowLeft');
+      const repeats = await page.evaluate(() => window.lcdriveTestRepeats);
+      if (repeats !== 3) return t.skip(`${engine.name}: its driver sends a key pressed again as a new press, not a repeat`);
       const held = await readScreen(page);
       assert.ok(held.playerPlace === 3 || held.crash, `one move for one held key: ${describeScreen(held)}`);
+    });
 
-      await page.keyboard.press('Escape');
+    await t.test('after Esc the title takes the first key', async () => {
+      await page.press('Escape');
       await titleReturns('the title after Esc');
-      await sleep(500);
-      await page.keyboard.press('Enter');
+      await ticksAfter(page, 3);
+      await page.press('Enter');
       await gameStarts('a game from the first Enter after Esc');
-      await page.keyboard.press('Escape');
+      await page.press('Escape');
       await titleReturns('the title after Esc again');
     });
 
     await t.test('a gamepad and taps play too', async () => {
       await connectTestPad(page);
-      const setPad = (change) => page.evaluate(change);
-      const pressPadButton = async (button) => {
-        await setPad(`window.lcdriveTestPad.buttons[${button}].pressed = true`);
-        await sleep(60);
-        await setPad(`window.lcdriveTestPad.buttons[${button}].pressed = false`);
-      };
-      const box = await page.locator('#canvas').boundingBox();
-      const tap = (gameX) => page.mouse.click(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
+      const setPad = (change) => setTestPad(page, `(pad) => { ${change}; }`);
+      const pressPadButton = (button) => pressTestPadButton(page, button);
+      const box = await page.box('#canvas');
+      const tap = (gameX) => page.click(box.x + (gameX + 0.5) * box.width / screenWidth, box.y + box.height / 2);
       const placeBecomes = (place) => waitForScreen(page, `the car at place ${place}`, (s) => s.playerPlace === place, 1_000);
 
       // The stick pushed left on the title, and let go as A starts a game:
       // the title ends on the stick's return, which is dropped, and the
       // stick's next push in the game must still steer.
-      await setPad('window.lcdriveTestPad.axes[0] = -1');
-      await sleep(100);
-      await setPad('window.lcdriveTestPad.buttons[0].pressed = true; window.lcdriveTestPad.axes[0] = 0');
-      await sleep(60);
-      await setPad('window.lcdriveTestPad.buttons[0].pressed = false');
+      await setPad('pad.axes[0] = -1');
+      await setPad('pad.buttons[0].pressed = true; pad.axes[0] = 0');
+      await setPad('pad.buttons[0].pressed = false');
       await waitForScreen(page, 'a game started from the pad', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-      await setPad('window.lcdriveTestPad.axes[0] = -1');  // the stick pushed left, and back
+      await setPad('pad.axes[0] = -1');  // the stick pushed left, and back
       await placeBecomes(3);
-      await setPad('window.lcdriveTestPad.axes[0] = 0');
+      await setPad('pad.axes[0] = 0');
       await pressPadButton(14);  // d-pad left
       await placeBecomes(2);
       await tap(20);  // the screen's left third
@@ -320,24 +326,27 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
     });
 
     await t.test('quitting from the title ends the game on a still, sharply scaled screen', async () => {
-      await page.keyboard.press('Escape');
-      await page.waitForSelector('#ended', { state: 'visible', timeout: 3_000 });
+      await page.press('Escape');
+      await page.waitForVisible('#ended', true, 3_000);
       const frames = await page.evaluate(() => window.Module.lcdriveFrames);
-      await sleep(300);
+      await animationFramesAfter(page, 20);
       assert.equal(await page.evaluate(() => window.Module.lcdriveFrames), frames, 'no frame after quitting');
 
       // Every game pixel is a square of whole device pixels of its own colour,
       // apart from where the page's notice stands over the screen.
-      const shot = PNG.sync.read(await page.locator('#canvas').screenshot());
-      const notices = await page.$$eval('.notice', (elements) => {
+      const shot = await canvasShot(page);
+      const notices = await page.evaluate(() => {
         const screen = document.getElementById('canvas').getBoundingClientRect();
-        return elements.filter((element) => !element.hidden).map((element) => {
+        return [...document.querySelectorAll('.notice')].filter((element) => !element.hidden).map((element) => {
           const box = element.getBoundingClientRect();
           return [box.left - screen.left, box.top - screen.top, box.right - screen.left, box.bottom - screen.top];
         });
       });
+      // The notice's box, and the ring that an engine may draw round its
+      // focused button, out to a few pixels past it.
+      const ring = 4;
       const underNotice = (x, y) => notices.some(([left, top, right, bottom]) =>
-        x >= Math.floor(left) && x < Math.ceil(right) && y >= Math.floor(top) && y < Math.ceil(bottom));
+        x >= Math.floor(left) - ring && x < Math.ceil(right) + ring && y >= Math.floor(top) - ring && y < Math.ceil(bottom) + ring);
       const scale = shot.width / screenWidth;
       assert.ok(Number.isInteger(scale) && scale >= 2, `scaled by ${scale}`);
       assert.equal(shot.height, screenHeight * scale);
@@ -354,9 +363,9 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
       assert.equal(unlike, 0, `device pixels unlike their game pixel at ${scale}x`);
     });
 
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
   }
 });

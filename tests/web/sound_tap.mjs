@@ -28,7 +28,16 @@ const tapProcessor = `registerProcessor('lcdrive-test-tap', class extends AudioW
 
 // Puts the tap on the game's sound node, once the node is there.
 export async function tapSound(page) {
-  await page.waitForFunction(() => window.Module.lcdriveAudioNode, null, { timeout: 5_000 });
+  // Waited for in the page, so that every engine's driver waits alike.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const deadline = Date.now() + 5_000;
+    const look = () => {
+      if (window.Module.lcdriveAudioNode) resolve();
+      else if (Date.now() > deadline) reject(new Error('no sound node within 5 s'));
+      else setTimeout(look, 20);
+    };
+    look();
+  }));
   await page.evaluate(async (source) => {
     const context = window.Module.lcdriveAudioContext;
     const address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));

@@ -8,7 +8,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
+import { gameAddress, launchChromium, onlyOn, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
 
 const toneSamples = 33 * 128;  // the tone's 33 steps of 128 samples
@@ -29,8 +29,12 @@ async function soundOfPress(page, key) {
   return { peak: heard.peak, samples: heard.last - heard.first + 1, delay: heard.first - pressedAt };
 }
 
+// Both nodes are made to sound in one engine, Chromium through Playwright;
+// the play test hears the worklet in every engine.
+const inChromium = onlyOn('chromium', 'both sound nodes are compared in Chromium');
+
 for (const kind of ['worklet', 'script processor']) {
-  test(`the sound on a ${kind}`, { timeout: 60_000 }, async (t) => {
+  test(`the sound on a ${kind}`, { timeout: 60_000, ...inChromium }, async (t) => {
     const server = await serveGame();
     const browser = await launchChromium();
     try {

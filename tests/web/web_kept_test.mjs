@@ -4,20 +4,20 @@
 // toggle); an item not understood is moved aside; a page whose storage is
 // refused plays on and says once, in the page, that nothing is kept.
 //
-// Run by scripts/web-test, which builds the page and sets LCDRIVE_WEB_DIR and
-// LCDRIVE_CHROMIUM (see play_test.mjs).
+// Run by scripts/web-test in each engine (LCDRIVE_ENGINE), which builds the
+// page and sets LCDRIVE_WEB_DIR (see play_test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { describeScreen, readScreen, waitForScreen } from './lcd_screen.mjs';
+import { engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { describeScreen, readScreen, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 const notKept = "the best score and the volume are not kept: the page's storage is refused (a private window, or no room)";
 
 // The title after the splash: its frames come every 150 ms.
 async function waitForTitle(page) {
-  await page.waitForFunction(() => window.Module.lcdriveFrames > 1 && window.Module.lcdriveTickPeriodMs === 150, null,
-    { timeout: 30_000 });
+  await page.waitFor('the title', () => window.Module.lcdriveFrames > 1 && window.Module.lcdriveTickPeriodMs === 150, null,
+    30_000);
 }
 
 const stored = (page, key) => page.evaluate((key) => window.localStorage.getItem(key), key);
@@ -27,26 +27,30 @@ const shown = (page, selector) => page.evaluate((selector) => {
 }, selector);
 
 // A game from the title, played in the right lane until it scores, then
-// abandoned with Escape: the title comes back with its score.
+// abandoned with Escape: the title comes back with its score. A crash puts
+// the car back on the shoulder, where no car passes it: it drives back in.
 async function playUntilItScores(page) {
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 40, null, { timeout: 10_000 });
-  await page.keyboard.press('ArrowLeft');
-  const scored = await waitForScreen(page, 'points', (screen) => Number(screen.score) >= 10 || screen.gameOver, 120_000);
+  await page.press('Enter');
+  await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+  const onShoulder = (screen) => screen.playerPlace === 4 && !screen.crash;
+  let scored;
+  do {
+    await page.press('ArrowLeft');
+    scored = await waitForScreen(page, 'points',
+      (screen) => Number(screen.score) >= 10 || screen.gameOver || onShoulder(screen), 120_000);
+  } while (Number(scored.score) < 10 && !scored.gameOver);
   assert.ok(Number(scored.score) >= 10, `the game ended before scoring: ${describeScreen(scored)}`);
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 150, null, { timeout: 10_000 });
+  await page.press('Escape');
+  await page.waitFor('the title', () => window.Module.lcdriveTickPeriodMs === 150, null, 10_000);
   return (await readScreen(page)).score;
 }
 
-test('the best score and the sound are kept in the page', { timeout: 240_000 }, async (t) => {
-  const server = await serveGame();
-  const browser = await launchChromium();
+test(`the best score and the sound are kept in the page, on ${engineName}`, { timeout: 240_000 }, async (t) => {
+  const served = await serveGameWith();
+  const engine = await launchEngine();
   try {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
-    const page = await context.newPage();
-    const problems = watchForProblems(page);
-    await page.goto(gameAddress(server));
+    const page = await engine.newPage({ width: 1000, height: 800 });
+    await page.goto(served.address);
     await waitForTitle(page);
 
     let best;
@@ -61,20 +65,16 @@ test('the best score and the sound are kept in the page', { timeout: 240_000 }, 
 
     await t.test('M and the help\'s button mute and unmute, and the sound is kept', async () => {
       assert.equal(await shown(page, '#mute'), 'M: mute');
-      await page.keyboard.press('m');
-      await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: unmute', null,
-        { timeout: 5_000 });
+      await page.press('m');
+      await page.waitFor('the mute', () => document.getElementById('mute').textContent === 'M: unmute');
       assert.equal(await stored(page, 'lcdrive.sound'), 'lcdrive sound 1\nvolume 8\nmuted yes\n');
-      await page.keyboard.press('-');
-      await page.waitForFunction(() => window.localStorage.getItem('lcdrive.sound')?.includes('volume 7'), null,
-        { timeout: 5_000 });
-      await page.click('#mute');
-      await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: mute', null,
-        { timeout: 5_000 });
+      await page.press('-');
+      await page.waitFor('volume 7 kept', () => window.localStorage.getItem('lcdrive.sound')?.includes('volume 7'));
+      await page.clickOn('#mute');
+      await page.waitFor('the sound back', () => document.getElementById('mute').textContent === 'M: mute');
       assert.equal(await stored(page, 'lcdrive.sound'), 'lcdrive sound 1\nvolume 7\nmuted no\n');
-      await page.keyboard.press('m');
-      await page.waitForFunction(() => window.localStorage.getItem('lcdrive.sound')?.includes('muted yes'), null,
-        { timeout: 5_000 });
+      await page.press('m');
+      await page.waitFor('the mute kept', () => window.localStorage.getItem('lcdrive.sound')?.includes('muted yes'));
     });
 
     await t.test('the next visit starts with the best and the sound kept', async () => {
@@ -96,10 +96,10 @@ test('the best score and the sound are kept in the page', { timeout: 240_000 }, 
         "the page's local storage item lcdrive.best-score cannot be read; moved it to the page's local storage " +
         'item lcdrive.best-score.bad, and the best score starts from 0');
     });
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
   }
 });
 
@@ -115,30 +115,27 @@ const refusals = [
 ];
 
 for (const refusal of refusals) {
-  test(`with ${refusal.name} the page plays on and says once that nothing is kept`, { timeout: 240_000 }, async () => {
-    const server = await serveGame();
-    const browser = await launchChromium();
+  test(`with ${refusal.name} the page plays on and says once that nothing is kept, on ${engineName}`,
+    { timeout: 240_000 }, async () => {
+    const served = await serveGameWith(refusal.script);
+    const engine = await launchEngine();
     try {
-      const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-      const problems = watchForProblems(page);
-      const said = [];
-      page.on('console', (message) => { if (message.text().includes('not kept')) said.push(message.text()); });
-      await page.addInitScript(refusal.script);
-      await page.goto(gameAddress(server));
+      const page = await engine.newPage({ width: 1000, height: 800 });
+      await page.goto(served.address);
       await waitForTitle(page);
       assert.equal(await shown(page, '#records-note'), notKept);
       const score = await playUntilItScores(page);
-      await page.keyboard.press('m');
-      await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: unmute', null,
-        { timeout: 5_000 });
+      await page.press('m');
+      await page.waitFor('the mute', () => document.getElementById('mute').textContent === 'M: unmute');
       // The best of this visit is still shown; nothing more is said.
       assert.equal(await shown(page, '#best'), `new best ${score}! \u2014 muted`);
-      await sleep(200);
+      await ticksAfter(page, 3);
+      const said = await page.evaluate(() => window.lcdriveTestLines.filter((line) => line.includes('not kept')));
       assert.deepEqual(said, [`lcdrive: ${notKept}`]);
-      assert.deepEqual(problems, []);
+      assert.deepEqual(await page.problems(), []);
     } finally {
-      await browser.close();
-      server.close();
+      await engine.close();
+      await served.close();
     }
   });
 }

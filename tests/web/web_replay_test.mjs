@@ -8,30 +8,29 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { gameAddress, launchChromium, serveGame, watchForProblems } from './browser.mjs';
+import { engineName, launchEngine, serveGameWith } from './browser.mjs';
 import { waitForScreen } from './lcd_screen.mjs';
 
 // The desktop build that scripts/web-test makes beside the page.
 const desktopProgram = process.env.LCDRIVE_DESKTOP_PROGRAM ?? 'build/desktop/lcdrive';
 
-test('a game kept by the page plays the same on the desktop', { timeout: 240_000 }, async () => {
-  const server = await serveGame();
-  const browser = await launchChromium();
+test(`a game kept by the page plays the same on the desktop, on ${engineName}`, { timeout: 240_000 }, async () => {
+  const served = await serveGameWith();
+  const engine = await launchEngine();
   const folder = mkdtempSync(path.join(tmpdir(), 'lcdrive-web-replay-'));
   try {
-    const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-    const problems = watchForProblems(page);
-    await page.goto(gameAddress(server));
-    await page.waitForFunction(() => window.Module.lcdriveFrames > 1 && window.Module.lcdriveTickPeriodMs === 150,
-      null, { timeout: 30_000 });
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 40, null, { timeout: 10_000 });
-    await page.keyboard.press('ArrowLeft');
+    const page = await engine.newPage({ width: 1000, height: 800 });
+    await page.goto(served.address);
+    await page.waitFor('the title', () => window.Module.lcdriveFrames > 1 && window.Module.lcdriveTickPeriodMs === 150,
+      null, 30_000);
+    await page.press('Enter');
+    await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+    await page.press('ArrowLeft');
     await waitForScreen(page, 'a few seconds of the game', (screen) => screen.frames > 150 || screen.gameOver, 60_000);
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.localStorage.getItem('lcdrive.last-game') !== null, null,
-      { timeout: 10_000 });
+    await page.press('ArrowLeft');
+    await page.press('Escape');
+    await page.waitFor('the last game kept', () => window.localStorage.getItem('lcdrive.last-game') !== null, null,
+      10_000);
     const replay = await page.evaluate(() => window.localStorage.getItem('lcdrive.last-game'));
     assert.match(replay, /^lcdrive replay 1\nprogram [0-9.]+\nseed \d+\n(e [^\n]+\n)+score \d+\n/);
     assert.match(replay, /\nb15\n|\sb15 |\sb15\n/, 'the Escape that ended it is in the events');
@@ -39,10 +38,10 @@ test('a game kept by the page plays the same on the desktop', { timeout: 240_000
     writeFileSync(file, replay);
     const line = execFileSync(desktopProgram, ['--replay', file, '--check'], { encoding: 'utf8' });
     assert.match(line, /: plays as recorded\n$/);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(await page.problems(), []);
   } finally {
-    await browser.close();
-    server.close();
+    await engine.close();
+    await served.close();
     rmSync(folder, { recursive: true, force: true });
   }
 });
