@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { gameAddress, launchChromium, serveGame, watchForProblems } from './browser.mjs';
+import { gameAddress, launchChromium, onlyOn, serveGame, watchForProblems } from './browser.mjs';
 
 const desktopProgram = process.env.LCDRIVE_DESKTOP_PROGRAM ?? 'build/desktop/lcdrive';
 const replays = fileURLToPath(new URL('../replays/', import.meta.url));
@@ -67,7 +67,11 @@ async function dropFile(page, name, text) {
 
 const replayNote = (page) => page.textContent('#replay-note');
 
-test('replays in the page', { timeout: 240_000 }, async (t) => {
+// Through Playwright's Chromium: the file picker and the download are its
+// driver's (setInputFiles, the download event).
+const chromiumOnly = onlyOn('chromium', "the file picker and the download are driven through Playwright's Chromium");
+
+test('replays in the page', { timeout: 240_000, ...chromiumOnly }, async (t) => {
   const server = await serveGame();
   const browser = await launchChromium();
   const folder = mkdtempSync(path.join(tmpdir(), 'lcdrive-replay-page-'));
