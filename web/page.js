@@ -20,8 +20,11 @@
   const pausedSign = document.getElementById('paused');
   const bestLine = document.getElementById('best');
   const muteButton = document.getElementById('mute');
+  const muteWord = document.getElementById('mute-word');
   const recordsNote = document.getElementById('records-note');
   const keysPrompt = document.getElementById('keys-prompt');
+  const keysItem = document.getElementById('keys-item');
+  const padHint = document.getElementById('pad-hint');
   const notKeptLine = document.getElementById('not-kept');
   const endedNotice = document.getElementById('ended');
   const playAgain = document.getElementById('play-again');
@@ -39,14 +42,16 @@
 
   const helpGap = 6;  // CSS pixels between the screen and the help
   const largestHelpPx = 13, readableHelpPx = 11, smallestHelpPx = 9;
+  const helpLineHeight = 1.3;  // the help's line-height in shell.html
 
   // Works in device pixels: the largest whole number k of device pixels per
   // game pixel for which the screen and the help below it fit the window,
   // never below 1, the screen's corner on a whole device pixel. The help's
   // type shrinks where that lets the screen take a larger k (a phone held
-  // sideways), down to a size still read with ease, and further, down to a
-  // floor, only where the screen at 1x would not leave it room; of the sizes
-  // that give the same k, the largest. The canvas is carried there by a
+  // sideways) or the help fit on one line (a laptop's 1280 pixels), down to
+  // a size still read with ease, and further, down to a floor, only where the
+  // screen at 1x would not leave it room; of the sizes that give the same k
+  // and lines, the largest. The canvas is carried there by a
   // transform, whose numbers are kept exactly; a CSS box's edges would be
   // rounded to 1/64 of a CSS pixel, and at ratios such as 3 or 1.25 that is
   // off the device pixels.
@@ -57,16 +62,18 @@
     const helpShown = !document.fullscreenElement;
     const fitFor = (fontPx) => {
       help.style.fontSize = fontPx + 'px';
-      const helpHeight = helpShown ? Math.ceil((help.getBoundingClientRect().height + helpGap) * ratio) : 0;
+      const cssHeight = help.getBoundingClientRect().height;
+      const helpHeight = helpShown ? Math.ceil((cssHeight + helpGap) * ratio) : 0;
       const scale = Math.floor(Math.min(roomWidth / gameWidth, (roomHeight - helpHeight) / gameHeight));
-      return { fontPx, helpHeight, scale };
+      return { fontPx, helpHeight, scale, lines: Math.round(cssHeight / (fontPx * helpLineHeight)) };
     };
     let fit = fitFor(largestHelpPx);
     for (let fontPx = largestHelpPx - 0.5; fontPx >= smallestHelpPx; fontPx -= 0.5) {
       if (fontPx < readableHelpPx && fit.scale >= 1) break;
       const smaller = fitFor(fontPx);
       // Where nothing lets the screen in at 1x, the smallest type hides least.
-      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight)) fit = smaller;
+      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight) ||
+          (smaller.scale === fit.scale && smaller.lines === 1 && fit.lines > 1)) fit = smaller;
     }
     help.style.fontSize = fit.fontPx + 'px';
     const helpHeight = fit.helpHeight;
@@ -202,7 +209,7 @@
     const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
     bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
     bestLine.hidden = !bestLine.textContent;
-    muteButton.textContent = muted ? 'M: unmute' : 'M: mute';
+    muteWord.textContent = muted ? 'unmute' : 'mute';
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     layOut();
   }
@@ -240,12 +247,14 @@
         pausedSign.hidden = !paused;
         document.title = paused ? 'lcdrive (paused)' : 'lcdrive';
       },
-      // The first title screen says once, below the screen, how to see the keys.
+      // The first title screen says once, below the screen, how to see the
+      // keys, in place of the help's shorter item for them.
       lcdriveTitleScreen(onTitle) {
         if (!onTitle) keysPromptSaid = true;
         const shown = onTitle && !keysPromptSaid;
         if (keysPrompt.hidden === !shown) return;
         keysPrompt.hidden = !shown;
+        keysItem.hidden = shown;
         layOut();
       },
       // Said once, in the help line, where the page could not be kept.
@@ -313,6 +322,21 @@
     if (navigator.getGamepads) requestAnimationFrame(look);
   }
 
+  // ---- The pad's hint
+
+  // The help names the pad's buttons only while a pad is connected. Browsers
+  // tell of a pad only once one of its buttons has been pressed.
+  function showPadHintWhileAPadIsConnected() {
+    const showPadHint = () => {
+      const connected = navigator.getGamepads ? [...navigator.getGamepads()].some((pad) => pad && pad.connected) : false;
+      if (padHint.hidden === !connected) return;
+      padHint.hidden = !connected;
+      layOut();
+    };
+    window.addEventListener('gamepadconnected', showPadHint);
+    window.addEventListener('gamepaddisconnected', showPadHint);
+  }
+
   // ---- Tap zones
 
   // The first touch on the screen shows its three tap zones for a moment.
@@ -351,5 +375,6 @@
   listenForPagePresses();
   listenForPlayAgain();
   showTapZonesOnFirstTouch();
+  showPadHintWhileAPadIsConnected();
   addTestViews(window.Module);
 })();

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchChromium, serveGame, sleep } from './browser.mjs';
+import { connectTestPad, launchChromium, serveGame, sleep } from './browser.mjs';
 import { openTitle, readPixels565, waitForScreen } from './lcd_screen.mjs';
 
 const desktop = { viewport: { width: 1000, height: 800 } };
@@ -44,16 +44,19 @@ test('the page names its keys and its taps', { timeout: 120_000 }, async (t) => 
     await t.test('with a keyboard the help names the keys, F1 and H among them, and no taps', async () => {
       const { context, page, problems } = await openTitle(browser, server, desktop);
       const hints = await shownHints(page);
-      assert.ok(hints.includes('F1 or H: keys'), `the help: ${hints.join(' | ')}`);
       assert.ok(hints.includes('Enter or Space: start'), `the help: ${hints.join(' | ')}`);
       assert.ok(!hints.some((hint) => hint.startsWith('Tap')), `the help: ${hints.join(' | ')}`);
-      // On the first title only, a line says how to see the keys.
+      // On the first title only, a line says how to see the keys, in place
+      // of the help's shorter item for them.
       assert.ok(hints.includes('F1 or H shows the keys'), `the help on the first title: ${hints.join(' | ')}`);
+      assert.ok(!hints.includes('F1 or H: keys'), `the help on the first title: ${hints.join(' | ')}`);
       await page.keyboard.press('Enter');
       await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
       await page.keyboard.press('Escape');
       await waitForScreen(page, 'the title again', (s) => s.creditBanner, 3_000);
-      assert.ok(!(await shownHints(page)).includes('F1 or H shows the keys'), 'the keys line came back');
+      const later = await shownHints(page);
+      assert.ok(!later.includes('F1 or H shows the keys'), 'the keys line came back');
+      assert.ok(later.includes('F1 or H: keys'), `the help on the next title: ${later.join(' | ')}`);
       assert.deepEqual(problems, []);
       await context.close();
     });
@@ -74,6 +77,61 @@ test('the page names its keys and its taps', { timeout: 120_000 }, async (t) => 
       assert.deepEqual(problems, []);
       await context.close();
     });
+
+    await t.test('on a phone the PAUSED sign stands inside the screen, and neither it nor the help names a key',
+      async () => {
+        const { context, page, problems } = await openTitle(browser, server, phone);
+        const screen = await page.locator('#canvas').boundingBox();
+        await page.touchscreen.tap(screen.x + screen.width / 2, screen.y + screen.height / 2);
+        await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
+        const sign = await page.locator('#paused').boundingBox();
+        assert.ok(sign.x >= screen.x && sign.x + sign.width <= screen.x + screen.width &&
+          sign.y >= screen.y && sign.y + sign.height <= screen.y + screen.height,
+          `the sign at x ${sign.x} to ${sign.x + sign.width}, y ${sign.y} to ${sign.y + sign.height}; the screen at ` +
+          `x ${screen.x} to ${screen.x + screen.width}, y ${screen.y} to ${screen.y + screen.height}`);
+        assert.equal(await page.innerText('#paused'), 'PAUSED\ntap here to go on');
+        const help = await page.innerText('#help');
+        for (const key of ['M:', 'F:', 'P:', 'key or', 'Pad:'])
+          assert.ok(!help.includes(key), `the phone's help names "${key}": ${help}`);
+        assert.deepEqual(problems, []);
+        await context.close();
+      });
+
+    await t.test('at 1280 px the help names each key once, on one line, and the pad only once one is connected',
+      async () => {
+        const { context, page, problems } = await openTitle(browser, server, { viewport: { width: 1280, height: 800 } });
+        const help = async () => page.evaluate(() => {
+          const items = [...document.querySelectorAll('#help > *')].filter((item) => item.getClientRects().length > 0);
+          // An item lower than the first by more than half its own height is on a line below.
+          const boxes = items.map((item) => item.getBoundingClientRect());
+          const lines = 1 + boxes.filter((box) => box.top > boxes[0].top + boxes[0].height / 2).length;
+          return { text: document.getElementById('help').innerText, lines: lines > 1 ? 2 : 1 };
+        });
+        // As a browser that holds the sound back has it, until the first key.
+        await page.evaluate(() => {
+          const held = { state: 'suspended', addEventListener() {} };
+          held.resume = () => { held.state = 'running'; return Promise.resolve(); };
+          window.Module.lcdriveSoundOpened(held);
+        });
+        const onTheFirstTitle = await help();
+        assert.ok(onTheFirstTitle.text.includes('The sound starts with the first key or tap'),
+          `the help: ${onTheFirstTitle.text}`);
+        assert.equal(onTheFirstTitle.text.split('F1 or H').length - 1, 1, `the help: ${onTheFirstTitle.text}`);
+        assert.ok(!onTheFirstTitle.text.includes('Pad:'), `the help with no pad: ${onTheFirstTitle.text}`);
+        assert.equal(onTheFirstTitle.lines, 1, `the help: ${onTheFirstTitle.text}`);
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+        const inAGame = await help();
+        assert.equal(inAGame.text.split('F1 or H').length - 1, 1, `the help in a game: ${inAGame.text}`);
+        assert.equal(inAGame.lines, 1, `the help in a game: ${inAGame.text}`);
+        await connectTestPad(page);
+        await page.waitForFunction(() => document.getElementById('help').innerText.includes('Pad:'), null,
+          { timeout: 1_000 });
+        assert.deepEqual(problems, []);
+        await context.close();
+      });
 
     for (const key of ['F1', 'h']) {
       await t.test(`${key} shows the keys card over a game, paused, until the next key`, async () => {
