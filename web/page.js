@@ -37,6 +37,7 @@
   let keysPromptSaid = false;    // the keys prompt is shown on the first title only
   let ended = false;             // the game has ended: Play again takes the keys
   let tapZonesShown = false;
+  let keepingAsked = false;      // the page has asked that its storage be kept
 
   // ---- The screen's place and size
 
@@ -205,6 +206,7 @@
   // The best score kept (said new when the game that made it ends) and the
   // mute, as the help line shows them; nothing is shown of a best of 0.
   function showKept(best, newBest, muted) {
+    if (best > 0) askToKeepTheStorage();
     const digits = String(best).padStart(5, '0');
     const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
     bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
@@ -320,6 +322,21 @@
       requestAnimationFrame(look);
     };
     if (navigator.getGamepads) requestAnimationFrame(look);
+  }
+
+  // ---- Keeping the best score
+
+  // A browser short of room may clear a site's storage, and the best score
+  // with it, unless the site's storage is marked to be kept. Once there is a
+  // best to keep, the page asks that once, where the browser has the call:
+  // Chromium grants or refuses it by itself, Firefox may ask the player,
+  // WebKit decides by its own rules. Refused or not, the page plays on.
+  function askToKeepTheStorage() {
+    if (keepingAsked) return;
+    keepingAsked = true;
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return;
+    storage.persisted().then((kept) => kept || storage.persist()).catch(() => {});
   }
 
   // ---- The pad's hint

@@ -30,13 +30,22 @@ test('the page names its keys and its taps', { timeout: 120_000 }, async (t) => 
   const server = await serveGame();
   const browser = await launchChromium();
   try {
-    await t.test('the tab shows the game\'s icon', async () => {
+    await t.test('the tab shows the game\'s icon, and a phone\'s home screen takes it and the name', async () => {
       const { context, page, problems } = await openTitle(browser, server, desktop);
-      const icon = await page.$eval('link[rel~="icon"]', (link) => link.href);
-      const answer = await page.request.get(icon);
-      assert.equal(answer.status(), 200, `the icon ${icon}`);
-      assert.equal(answer.headers()['content-type'], 'image/png');
-      assert.deepEqual([...(await answer.body()).subarray(1, 4)].map((c) => String.fromCharCode(c)).join(''), 'PNG');
+      // Each icon a PNG of the size it names (a PNG's width and height stand
+      // in its header, bytes 16 to 23).
+      const icons = [{ rel: 'icon', size: 192 }, { rel: 'apple-touch-icon', size: 180 }];
+      for (const { rel, size } of icons) {
+        const icon = await page.$eval(`link[rel="${rel}"]`, (link) => link.href);
+        const answer = await page.request.get(icon);
+        assert.equal(answer.status(), 200, `the icon ${icon}`);
+        assert.equal(answer.headers()['content-type'], 'image/png');
+        const body = await answer.body();
+        assert.equal(body.subarray(1, 4).toString('latin1'), 'PNG', icon);
+        assert.deepEqual([body.readUInt32BE(16), body.readUInt32BE(20)], [size, size], icon);
+      }
+      const named = await page.$eval('meta[name="apple-mobile-web-app-title"]', (meta) => meta.content);
+      assert.equal(named, 'lcdrive');
       assert.deepEqual(problems, []);
       await context.close();
     });

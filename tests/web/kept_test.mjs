@@ -103,6 +103,49 @@ test('the best score and the sound are kept in the page', { timeout: 240_000 }, 
   }
 });
 
+// A browser may clear a site's storage when it runs short of room, unless
+// the site asked that its storage be kept: the page asks once it has a best
+// to keep, and never on a first visit that has nothing yet.
+test('a page with a best to keep asks once that its storage be kept', { timeout: 120_000 }, async (t) => {
+  const server = await serveGame();
+  const browser = await launchChromium();
+  try {
+    const visits = [
+      { name: 'a first visit', best: null, asks: 0 },
+      { name: 'a visit with a best kept', best: 'lcdrive best score 1\n1230\n', asks: 1 },
+    ];
+    for (const { name, best, asks } of visits) {
+      await t.test(`${name} asks ${asks} times`, async () => {
+        const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+        const problems = watchForProblems(page);
+        await page.addInitScript((best) => {
+          if (best) window.localStorage.setItem('lcdrive.best-score', best);
+          window.lcdriveTestKeepAsks = 0;
+          navigator.storage.persisted = () => Promise.resolve(false);
+          navigator.storage.persist = () => {
+            ++window.lcdriveTestKeepAsks;
+            return Promise.resolve(false);
+          };
+        }, best);
+        await page.goto(gameAddress(server));
+        await waitForTitle(page);
+        if (best) assert.equal(await shown(page, '#best'), 'best 01230');
+        // A game abandoned: the title comes again, and the best is shown again.
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 40, null, { timeout: 10_000 });
+        await page.keyboard.press('Escape');
+        await waitForTitle(page);
+        assert.equal(await page.evaluate(() => window.lcdriveTestKeepAsks), asks);
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
 // Storage refused as a private window refuses it (any use throws), or as a
 // full quota does (writing throws).
 const refusals = [
