@@ -1,10 +1,10 @@
 # The browser edition, built with emscripten (configure with emcmake) into a
 # folder of its own, page/: lcdrive.html with the page's scripts (page.js,
 # offline.js and the build's page-facts.js), the game's lcdrive.js and
-# lcdrive.wasm (and their gzip copies, for the page server), and what
-# installing it needs: a manifest, icons and a service worker. It uses the
-# browser's built-in SDL 1 and supplies what that lacks from
-# src/platform/web_sdl.
+# lcdrive.wasm (and brotli and gzip copies of the text files, for the page
+# server), and what installing it needs: a manifest, icons and a service
+# worker. It uses the browser's built-in SDL 1 and supplies what that lacks
+# from src/platform/web_sdl.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
@@ -103,19 +103,27 @@ function(lcdrive_platform_targets)
       -P ${worker_writer}
     VERBATIM)
 
-  # And gzip copies of the script and the module, made once here, which the
-  # page server sends to browsers that take gzip (a quarter of the bytes);
-  # without names or dates, so that the same build gives the same copies.
-  find_program(LCDRIVE_GZIP gzip REQUIRED)
+  # And brotli and gzip copies of the page's text files, made once here, which
+  # the page server sends to browsers that take them (a quarter of the bytes
+  # or less); without names or dates, so that the same build gives the same
+  # copies. Node runs emcc's own tools, so the build has it.
+  find_program(LCDRIVE_NODE NAMES node nodejs REQUIRED)
   add_custom_command(TARGET lcdrive POST_BUILD
-    COMMAND ${LCDRIVE_GZIP} -9 -n -k -f ${page}/lcdrive.js ${page}/lcdrive.wasm
+    COMMAND ${LCDRIVE_NODE} ${PROJECT_SOURCE_DIR}/cmake/compress_page.mjs ${page}
     VERBATIM)
+  set_property(TARGET lcdrive APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/compress_page.mjs)
 
   target_link_options(lcdrive PRIVATE
     # The game's loops block in SDL_WaitEvent and SDL_Delay; ASYNCIFY lets
     # them sleep through the browser's event loop instead.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
     -sENVIRONMENT=web
+    # Smaller at no cost that shows: the link optimises the module for size
+    # (the game's own code is a fraction of a per cent of what the page
+    # spends), the game reads and writes no files (its records live in the
+    # browser's storage, its lines go to the console without a file system),
+    # and it allocates seldom, so the small allocator does.
+    -Oz -sFILESYSTEM=0 -sMALLOC=emmalloc
     -sMINIFY_HTML=0
     --shell-file ${shell_page})
 endfunction()

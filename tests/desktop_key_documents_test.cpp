@@ -1,9 +1,10 @@
 // The keys are written down once, in the bindings' key tables: the README's
-// controls, the manual page, --help and the page's help line must each name
-// exactly the keys of those tables, by the tables' names. A key added,
-// removed or renamed in one place alone fails here.
+// controls, the manual page, --help, the keys card and the page's help line
+// must each name exactly the keys of those tables, by the tables' names. A
+// key added, removed or renamed in one place alone fails here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop_keys.h"
+#include "platform/platform.h"
 #include "test_support.h"
 
 namespace {
@@ -190,6 +192,34 @@ std::string listed(const Names &names) {
     return text.empty() ? " none" : text;
 }
 
+// The desktop's keys card (platform_keys_card): each line's keys, in the
+// banner type's capitals, as "LEFT A / RIGHT D" or "F11, ALT+ENTER". A name
+// is the table's own once in capitals; Escape is written ESC.
+Names keys_card_names() {
+    const KeysCard card = platform_keys_card();
+    const Names tables = table_names();
+    const auto capitals = [](std::string name) {
+        for (char &character : name)
+            character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+        return name;
+    };
+    Names names;
+    for (int line = 0; line < card.line_count; ++line) {
+        std::string keys = card.lines[line].keys;
+        for (size_t comma; (comma = keys.find(',')) != std::string::npos;) keys.erase(comma, 1);
+        std::istringstream words(keys);
+        for (std::string word; words >> word;) {
+            if (word == "/") continue;
+            if (word == "ESC") word = "ESCAPE";
+            std::string name = word;  // a word that is no table's name stays as it is, and fails
+            for (const std::string &table_name : tables)
+                if (capitals(table_name) == word) name = table_name;
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
 TEST_P(KeysOfOnePlace, NamesExactlyTheKeysOfTheKeyTables) {
     const Place &place = GetParam();
     Names expected = table_names();
@@ -212,11 +242,14 @@ TEST_P(KeysOfOnePlace, NamesExactlyTheKeysOfTheKeyTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, KeysOfOnePlace,
-    ::testing::Values(Place{"the_README", readme_names, {"F"}, {}},
-                      Place{"the_manual_page", manual_names, {}, {}}, Place{"help", help_names, {}, {}},
-                      Place{"the_page_help_line",
-                            page_names,
-                            {"F"},
-                            {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
+    ::testing::Values(
+        Place{"the_README", readme_names, {"F"}, {}}, Place{"the_manual_page", manual_names, {}, {}},
+        Place{"help", help_names, {}, {}},
+        // The card shows one key of each action that has several alike.
+        Place{"the_keys_card", keys_card_names, {}, {"keypad Enter", "=", "keypad +", "keypad -"}},
+        Place{"the_page_help_line",
+              page_names,
+              {"F"},
+              {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
     [](const ::testing::TestParamInfo<Place> &info) { return std::string(info.param.name); });
 }  // namespace

@@ -182,7 +182,8 @@ TEST_F(EventLoopTest, AFullQueueLosesTicksButTheTimerKeepsItsInterval) {
 }
 
 TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
-    if (platform_ticks_never_pile_up()) GTEST_SKIP() << "this build queues a tick only while none is waiting";
+    if (platform_traits.ticks_never_pile_up)
+        GTEST_SKIP() << "this build queues a tick only while none is waiting";
     // The queue's room: 128 events on sdl12-compat, one fewer on classic SDL
     // 1.2, whose ring buffer keeps one place free.
     const auto room = static_cast<size_t>(fill_queue());
@@ -193,7 +194,7 @@ TEST_F(EventLoopTest, OnTheHandheldTicksPileUpUntilTheQueueIsFull) {
 }
 
 TEST_F(EventLoopTest, ATickIsQueuedOnlyWhileNoneIsWaiting) {
-    if (!platform_ticks_never_pile_up()) GTEST_SKIP() << "on this build ticks pile up in the queue";
+    if (!platform_traits.ticks_never_pile_up) GTEST_SKIP() << "on this build ticks pile up in the queue";
     for (int i = 0; i < 200; ++i) EXPECT_EQ(tick_callback(40, nullptr), 40u);
     EXPECT_EQ(drain_queue().size(), 1u);
     // Taken by anyone but the loop, it still counts as waiting; the loop's
@@ -267,7 +268,7 @@ TEST_F(EventLoopTest, AfterTheMainThreadIsHeldUpTheGameGoesOnAtItsPace) {
     run_event_loop(start_tick_timer(stall_tick_period_ms), steps);
     recorder.presser.join();
     const int burst = ticks_in_a_burst(recorder.ticks_after_stall_ms);
-    if (platform_ticks_never_pile_up()) {
+    if (platform_traits.ticks_never_pile_up) {
         EXPECT_LE(burst, 2) << recorder.ticks_after_stall_ms.size() << " ticks in the "
                             << watched_after_stall_ms << " ms after the stall";
         EXPECT_EQ(recorder.presses, 3);

@@ -312,6 +312,6 @@ TEST_F(GhostLayerTest, TheEventLoopTogglesThemOnGAndTheGameNeverSeesIt) {
     EXPECT_TRUE(steps.buttons.empty());
     // Three presses: on, off, on where G toggles them; G is no key of the
     // handheld.
-    EXPECT_EQ(ghosts_shown(), platform_can_toggle_ghosts());
+    EXPECT_EQ(ghosts_shown(), platform_traits.can_toggle_ghosts);
 }
 }  // namespace

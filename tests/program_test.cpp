@@ -115,7 +115,7 @@ bool are_sound_failure_lines(const std::string &lines) {
 }
 
 TEST_P(ProgramWithoutSound, TheHandheldHandsBackAtOnce) {
-    if (platform_plays_without_sound()) GTEST_SKIP() << "this build plays without sound";
+    if (platform_traits.plays_without_sound) GTEST_SKIP() << "this build plays without sound";
     const CommandResult result = run_without_sound(GetParam(), program);
     // The launcher is missing here, so the hand-back returns.
     EXPECT_EQ(result.exit_status, 0);
@@ -123,7 +123,7 @@ TEST_P(ProgramWithoutSound, TheHandheldHandsBackAtOnce) {
 }
 
 TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
-    if (platform_plays_without_sound()) GTEST_SKIP() << "this build plays without sound";
+    if (platform_traits.plays_without_sound) GTEST_SKIP() << "this build plays without sound";
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     const std::string hand_back =
@@ -138,7 +138,7 @@ TEST_P(ProgramWithoutSound, TheHandheldLoadsNothingAndShowsNoSplash) {
 }
 
 TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
-    if (!platform_plays_without_sound()) GTEST_SKIP() << "this build hands back without sound";
+    if (!platform_traits.plays_without_sound) GTEST_SKIP() << "this build hands back without sound";
     const CommandResult result = run_without_sound(GetParam(), scripted + " game_over");
     EXPECT_EQ(result.exit_status, 0);
     // The whole run, its clips unheard; no "ERROR:" line.

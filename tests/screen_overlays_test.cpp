@@ -11,8 +11,8 @@
 
 #include "display/frame.h"
 #include "display/layout.h"
+#include "display/pixel_font.h"
 #include "platform/platform.h"
-#include "shell/pixel_font.h"
 #include "test_support.h"
 
 namespace {

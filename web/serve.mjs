@@ -3,10 +3,15 @@
 // the icons and the service worker) with the types browsers insist on
 // (application/wasm for the game's code), and nothing else: only GET and
 // HEAD, only regular files whose real path lies inside the folder, and it
-// never reads a request's body. A file with a gzip copy beside it made by the
-// build (lcdrive.wasm.gz) is sent as that copy to browsers that take gzip,
-// where the copy unpacks to the file.
-// No request can stop it: a malformed one is answered 400, and a failure in
+// never reads a request's body. A file with a brotli or gzip copy beside it
+// made by the build (lcdrive.wasm.br, lcdrive.wasm.gz) is sent as that copy
+// to browsers that take it, where the copy unpacks to the file.
+// Every answer is a whole file read into memory first and sent with the
+// length of the bytes read, so that a file rewritten while it is served (a
+// rebuild during play) never gives a body longer or shorter than its
+// Content-Length.
+// No request can stop it: a malformed one is answered 400, one that comes
+// when the server is out of file descriptors 503, and a failure in
 // answering one ends that request with 500 and a line on standard error.
 //
 //   node web/serve.mjs [--lan] <directory> [port]
@@ -15,14 +20,14 @@
 // listens on 127.0.0.1 only; with --lan on every interface, and it prints
 // the addresses that other machines on the network can open, then one line
 // per request: time, address, method, target and status.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { constants } from 'node:fs';
-import { open, realpath } from 'node:fs/promises';
+import { constants, readFileSync } from 'node:fs';
+import { open, realpath, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import { extname, resolve, sep } from 'node:path';
-import { pipeline } from 'node:stream';
 import { pathToFileURL } from 'node:url';
-import { gunzipSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -45,14 +50,37 @@ const headersTimeoutMs = 5_000;
 const requestTimeoutMs = 10_000;
 const idleTimeoutMs = 5_000;
 const stalledTimeoutMs = 10_000;
-// Well under the usual 1024 descriptors. At the limit a new connection takes
-// the place of the one that has waited longest for a request head, if that
-// has waited this long, and is refused otherwise.
-const connectionLimit = 512;
-const slowHeadMs = 1_000;
-// Files up to this size are kept in memory once, for every request, for as
-// long as they stay as they are; larger ones are read afresh for each.
-const keptFileLimit = 32 * 1024 * 1024;
+
+// The most files read at once, and the descriptors kept back from the
+// connections: for those reads, for node's own (about 20) and for the
+// refusals below.
+const readsAtOnce = 8;
+const refusalsAtOnce = 16;
+const keptBackDescriptors = 96;
+
+// The process's limit of open files, from /proc/self/limits; 1024, the usual
+// one, where that cannot be read.
+export function descriptorLimit(limits = null) {
+  try {
+    const text = limits ?? readFileSync('/proc/self/limits', 'utf8');
+    const soft = text.match(/^Max open files\s+(\d+|unlimited)\s/m)?.[1];
+    if (soft === 'unlimited') return Infinity;
+    if (soft) return Number(soft);
+  } catch {
+    // No /proc: not Linux.
+  }
+  return 1024;
+}
+
+// As many connections as the limit leaves room for, the descriptors kept
+// back aside, and never fewer than 16.
+export const connectionLimitFor = (descriptors) =>
+  Math.max(16, Math.min(descriptors, 1_000_000) - keptBackDescriptors);
+
+// A connection that has brought nothing for this long is counted as slow, as
+// is at once one that has brought part of a request head or is idle between
+// requests: those give their places to new ones first.
+const silentGraceMs = 250;
 
 // The decoded path a request's target names, or null where the target is not
 // a well-formed address: origin form (/path?query) or absolute form
@@ -82,95 +110,157 @@ function pathOfTarget(target) {
 // What a file that cannot be served fails with; any other failure is the
 // server's own.
 const notServable = new Set(['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EACCES', 'EPERM', 'EISDIR', 'ENXIO']);
+// What a server out of descriptors fails with.
+const outOfDescriptors = new Set(['EMFILE', 'ENFILE']);
 
-// The regular file at `candidate`, opened, or null where there is none to
-// serve: a directory, a device, a link that leads out of the folder.
-async function findFile(root, candidate) {
-  let file, handle;
+// Which version of a file stats describe: any write changes its ctime.
+const identityOf = (stats) => `${stats.dev}:${stats.ino}:${stats.size}:${stats.mtimeMs}:${stats.ctimeMs}`;
+
+// A file's time stamps are taken from a coarse clock; a file whose ctime is
+// older than this before a read began was not written during the read.
+const clockStepMs = 50;
+
+// Waits its turn for one of readsAtOnce places; gives back the function that
+// frees the place.
+const readers = { running: 0, waiting: [] };
+async function readPlace() {
+  if (readers.running >= readsAtOnce) await new Promise((resolve) => readers.waiting.push(resolve));
+  else readers.running += 1;
+  return () => {
+    const next = readers.waiting.shift();
+    if (next) next();
+    else readers.running -= 1;
+  };
+}
+
+// The whole of the regular file `file` as it was read: its bytes, a tag made
+// from them, and whether it stood unchanged through the read (then it may be
+// kept). Null where it is not a regular file.
+async function readWhole(file) {
+  const free = await readPlace();
+  let handle;
   try {
-    file = await realpath(candidate);
-    if (!file.startsWith(root.endsWith(sep) ? root : root + sep)) return null;
+    const began = Date.now();
     // Without waiting: opening a named pipe would wait for a writer.
     handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
-    const stats = await handle.stat();
-    if (stats.isFile()) return { file, handle, stats };
-  } catch (error) {
+    const before = await handle.stat();
+    if (!before.isFile()) return null;
+    const body = await handle.readFile();
+    const after = await handle.stat();
+    const identity = identityOf(after);
+    const stood = identity === identityOf(before) && after.ctimeMs < began - clockStepMs;
+    const tag = createHash('sha256').update(body).digest('base64url').slice(0, 24);
+    return { identity, body, tag, stood };
+  } finally {
     await handle?.close();
+    free();
+  }
+}
+
+// The files served, by real path: each kept, once it stood still through a
+// read, while it is the same version (its identity); and the reads under way,
+// shared by the requests that come while a version is read.
+const keptFiles = new Map();
+const readsUnderWay = new Map();
+
+// The whole of the regular file at real path `file` now, or null where there
+// is none.
+async function contentOf(file) {
+  const stats = await stat(file);
+  if (!stats.isFile()) return null;
+  const identity = identityOf(stats);
+  const kept = keptFiles.get(file);
+  if (kept?.identity === identity) return kept;
+  const key = `${file}\0${identity}`;
+  let reading = readsUnderWay.get(key);
+  if (!reading) {
+    reading = readWhole(file).then((content) => {
+      if (content?.stood) keptFiles.set(file, content);
+      else keptFiles.delete(file);
+      return content;
+    }).finally(() => readsUnderWay.delete(key));
+    readsUnderWay.set(key, reading);
+  }
+  return reading;
+}
+
+// The regular file that `candidate` names inside `root` (its real path), or
+// null where there is none to serve: a directory, a device, a link that leads
+// out of the folder.
+async function findFile(root, candidate) {
+  try {
+    const file = await realpath(candidate);
+    if (!file.startsWith(root.endsWith(sep) ? root : root + sep)) return null;
+    const content = await contentOf(file);
+    return content && { file, ...content };
+  } catch (error) {
     if (notServable.has(error.code)) return null;
     throw error;
   }
-  await handle.close();
-  return null;
 }
 
-// The files served, each kept once while it is the same file of the same
-// size and time: by real path, the file's identity and its body (a promise,
-// shared by the requests that come while it is read).
-const keptFiles = new Map();
+// The codings the build makes copies in, the smaller first.
+const copyCodings = [
+  { coding: 'br', suffix: '.br', unpack: brotliDecompressSync },
+  { coding: 'gzip', suffix: '.gz', unpack: gunzipSync, alias: 'x-gzip' },
+];
 
-const identityOf = (stats) => `${stats.dev}:${stats.ino}:${stats.size}:${stats.mtimeMs}`;
-
-function keptBody({ file, handle, stats }) {
-  const identity = identityOf(stats);
-  let kept = keptFiles.get(file);
-  if (kept?.identity !== identity) {
-    kept = { identity, body: handle.readFile() };
-    keptFiles.set(file, kept);
-    kept.body.then((body) => {
-      // Changed while it was read: served this once, never kept.
-      if (body.length !== stats.size && keptFiles.get(file) === kept) keptFiles.delete(file);
-    }, () => {
-      if (keptFiles.get(file) === kept) keptFiles.delete(file);
-    });
-  }
-  return kept.body;
-}
-
-// True when an Accept-Encoding header takes gzip.
-function acceptsGzip(header) {
-  if (typeof header !== 'string') return false;
+// The weight an Accept-Encoding header gives a coding (0 where it refuses it
+// or has none).
+function weightOf(header, { coding, alias }) {
+  if (typeof header !== 'string') return 0;
   const weights = new Map(header.split(',').map((part) => {
-    const [coding, ...parameters] = part.trim().toLowerCase().split(';');
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
     const weight = parameters.map((parameter) => parameter.trim().match(/^q=([0-9.]+)$/)).find(Boolean);
-    return [coding.trim(), weight ? Number(weight[1]) : 1];
+    return [name.trim(), weight ? Number(weight[1]) : 1];
   }));
-  return (weights.get('gzip') ?? weights.get('x-gzip') ?? weights.get('*') ?? 0) > 0;
+  return weights.get(coding) ?? (alias && weights.get(alias)) ?? weights.get('*') ?? 0;
 }
 
-// Whether a file's gzip copy holds the file as it is now, by real path of
-// the file: the two files' identities and the answer, found once.
+// Whether a copy unpacks to a file, by the tags of both: found once.
 const checkedCopies = new Map();
 
-// The build's gzip copy of a file beside it (lcdrive.wasm.gz), where it
-// unpacks to that very file: a copy left from an earlier build is never sent.
-async function gzipCopy(root, found) {
-  const copy = await findFile(root, `${found.file}.gz`);
-  if (!copy) return null;
-  if (Math.max(copy.stats.size, found.stats.size) <= keptFileLimit) {
-    const identities = `${identityOf(found.stats)} ${identityOf(copy.stats)}`;
-    let checked = checkedCopies.get(found.file);
-    if (checked?.identities !== identities) {
-      checked = {
-        identities,
-        same: Promise.all([keptBody(found), keptBody(copy)]).then(([body, packed]) => {
-          try {
-            return gunzipSync(packed).equals(body);
-          } catch {
-            return false;
-          }
-        }),
-      };
-      checkedCopies.set(found.file, checked);
+function unpacksTo(copy, found, unpack) {
+  const key = `${found.tag} ${copy.tag}`;
+  let same = checkedCopies.get(key);
+  if (same === undefined) {
+    try {
+      same = unpack(copy.body).equals(found.body);
+    } catch {
+      same = false;
     }
-    if (await checked.same) return copy;
+    if (checkedCopies.size > 256) checkedCopies.clear();
+    checkedCopies.set(key, same);
   }
-  await copy.handle.close();
+  return same;
+}
+
+// The build's copy of a file beside it that the client takes, the one it
+// weighs most (the smaller on a tie), where the copy unpacks to that very
+// file: a copy left from an earlier build is never sent.
+async function copyFor(root, found, header) {
+  const taken = copyCodings.map((coding) => ({ ...coding, weight: weightOf(header, coding) }))
+    .filter(({ weight }) => weight > 0)
+    .sort((a, b) => b.weight - a.weight);
+  for (const { coding, suffix, unpack } of taken) {
+    const copy = await findFile(root, `${found.file}${suffix}`);
+    if (copy && unpacksTo(copy, found, unpack)) return { ...copy, coding };
+  }
   return null;
 }
 
 function answerPlain(request, response, status, text, headers = {}) {
   response.writeHead(status, { 'Content-Type': 'text/plain', 'Content-Length': text.length, ...headers });
   response.end(request.method === 'HEAD' ? undefined : text);
+}
+
+// Whether an If-None-Match header names this tag (weakly, as it compares).
+function namesTag(header, tag) {
+  if (typeof header !== 'string') return false;
+  return header.split(',').some((part) => {
+    const named = part.trim().replace(/^W\//, '');
+    return named === '*' || named === tag;
+  });
 }
 
 async function answer(root, request, response) {
@@ -189,39 +279,26 @@ async function answer(root, request, response) {
     answerPlain(request, response, 404, 'not found\n');
     return;
   }
-  const opened = [found.handle];
-  try {
-    const copy = acceptsGzip(request.headers['accept-encoding']) ? await gzipCopy(root, found) : null;
-    if (copy) opened.push(copy.handle);
-    const served = copy ?? found;
-    const { size, mtimeMs } = served.stats;
-    const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}${copy ? '-gzip' : ''}"`;
-    const headers = {
-      'Content-Type': contentTypes[extname(found.file)] ?? 'application/octet-stream',
-      // The service worker keeps the page for playing offline; the browser's
-      // own cache would only keep an old build after a new one is served.
-      'Cache-Control': 'no-store',
-      ETag: tag,
-      Vary: 'Accept-Encoding',
-      ...(copy ? { 'Content-Encoding': 'gzip' } : {}),
-    };
-    if (request.headers['if-none-match'] === tag) {
-      response.writeHead(304, headers).end();
-      return;
-    }
-    // A Range header is not looked at: the whole file is the answer.
-    response.writeHead(200, { ...headers, 'Content-Length': size });
-    if (request.method === 'HEAD') {
-      response.end();
-    } else if (size <= keptFileLimit) {
-      response.end(await keptBody(served));
-    } else {
-      opened.splice(opened.indexOf(served.handle), 1);  // the stream closes it
-      pipeline(served.handle.createReadStream({ start: 0, end: size - 1 }), response, () => {});
-    }
-  } finally {
-    await Promise.all(opened.map((handle) => handle.close()));
+  const copy = await copyFor(root, found, request.headers['accept-encoding']);
+  const served = copy ?? found;
+  // The tag names the very bytes sent.
+  const tag = `"${served.tag}${copy ? `-${copy.coding}` : ''}"`;
+  const headers = {
+    'Content-Type': contentTypes[extname(found.file)] ?? 'application/octet-stream',
+    // The service worker keeps the page for playing offline; the browser's
+    // own cache would only keep an old build after a new one is served.
+    'Cache-Control': 'no-store',
+    ETag: tag,
+    Vary: 'Accept-Encoding',
+    ...(copy ? { 'Content-Encoding': copy.coding } : {}),
+  };
+  if (namesTag(request.headers['if-none-match'], tag)) {
+    response.writeHead(304, headers).end();
+    return;
   }
+  // A Range header is not looked at: the whole file is the answer.
+  response.writeHead(200, { ...headers, 'Content-Length': served.body.length });
+  response.end(request.method === 'HEAD' ? undefined : served.body);
 }
 
 // A request's target as a log shows it: short, and only printable ASCII.
@@ -230,20 +307,52 @@ function shownTarget(target) {
   return shown.length > 200 ? `${shown.slice(0, 200)}...` : shown;
 }
 
-// At the limit, a new connection takes the place of the one that has waited
-// longest (at least slowHeadMs) for the head of a request, or is refused.
-function limitConnections(server) {
+const refusal = 'HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n';
+
+// At most `limit` connections. At the limit a new connection takes the place
+// of one that is not being answered: the longest waiting of those that have
+// shown themselves slow (sent part of a request head, idle between requests,
+// or silent for silentGraceMs), or else the longest waiting of all. A new
+// connection is thus never held out by slow ones, however many there are and
+// however often they come back: it keeps its place until `limit` newer ones
+// have come, and a browser sends its request head at once. It is refused
+// (503, or closed when many refusals are under way) only while every place
+// holds a request being answered.
+// Gives the set of the connections refused, which are not to be answered.
+function limitConnections(server, limit) {
+  const refused = new WeakSet();
   const waiting = new Map();  // socket: since when it waits for a request head, the longest first
   const busy = new Set();     // sockets with a request being answered
+  let refusing = 0;
+  const mayGiveWay = (socket, since, now) => socket.bytesRead > 0 || now - since >= silentGraceMs;
   server.on('connection', (socket) => {
-    if (waiting.size + busy.size >= connectionLimit) {
-      const [longest, since] = waiting.entries().next().value ?? [];
-      if (!longest || Date.now() - since < slowHeadMs) {
-        socket.destroy();
+    if (waiting.size + busy.size >= limit) {
+      const now = Date.now();
+      // The longest waiting of those that have shown themselves slow, or
+      // else the longest waiting of all.
+      let slowest = null;
+      for (const [candidate, since] of waiting) {
+        if (mayGiveWay(candidate, since, now)) {
+          slowest = candidate;
+          break;
+        }
+        slowest ??= candidate;
+      }
+      if (!slowest) {
+        if (refusing >= refusalsAtOnce) {
+          socket.destroy();
+          return;
+        }
+        refusing += 1;
+        refused.add(socket);
+        socket.on('close', () => { refusing -= 1; });
+        socket.on('error', () => {});
+        socket.setTimeout(1_000, () => socket.destroy());
+        socket.end(refusal);
         return;
       }
-      waiting.delete(longest);
-      longest.destroy();
+      waiting.delete(slowest);
+      slowest.destroy();
     }
     waiting.set(socket, Date.now());
     socket.on('close', () => {
@@ -253,23 +362,34 @@ function limitConnections(server) {
   });
   server.on('request', (request, response) => {
     const { socket } = request;
+    if (refused.has(socket)) return;
     waiting.delete(socket);
     busy.add(socket);
     response.on('close', () => {
       if (busy.delete(socket) && !socket.destroyed) waiting.set(socket, Date.now());
     });
   });
+  return refused;
 }
 
 // Serves `directory`; `log`, where given, is handed one line per request.
-export async function serveDirectory(directory, port = 0, host = '127.0.0.1', { log } = {}) {
+// `descriptors` is the limit of open files the connections must stay under
+// (the process's own unless given).
+export async function serveDirectory(directory, port = 0, host = '127.0.0.1',
+  { log, descriptors = descriptorLimit() } = {}) {
   const root = await realpath(resolve(directory));
+  let refused = null;
   const server = createServer({
     headersTimeout: headersTimeoutMs,
     requestTimeout: requestTimeoutMs,
     keepAliveTimeout: idleTimeoutMs,
     connectionsCheckingInterval: 1_000,
   }, (request, response) => {
+    // A connection refused at the limit has had its answer.
+    if (refused.has(request.socket)) {
+      response.destroy();
+      return;
+    }
     // The body of a request is never read: a request that brings one ends
     // its connection, so that the rest of the body is not taken in either.
     const hasBody = request.headers['transfer-encoding'] !== undefined ||
@@ -282,14 +402,20 @@ export async function serveDirectory(directory, port = 0, host = '127.0.0.1', { 
     }
     // Whatever goes wrong in answering one request ends that request only.
     answer(root, request, response).catch((error) => {
-      console.error(`lcdrive: ${request.method} ${shownTarget(request.url)}: ${error.stack ?? error}`);
-      if (response.headersSent) response.destroy();
-      else answerPlain(request, response, 500, 'server error\n', { Connection: 'close' });
+      if (response.headersSent) {
+        response.destroy();
+      } else if (outOfDescriptors.has(error.code)) {
+        answerPlain(request, response, 503, 'busy, try again\n', { 'Retry-After': 1, Connection: 'close' });
+      } else {
+        console.error(`lcdrive: ${request.method} ${shownTarget(request.url)}: ${error.stack ?? error}`);
+        answerPlain(request, response, 500, 'server error\n', { Connection: 'close' });
+      }
     });
   });
   server.keepAliveTimeout = idleTimeoutMs;
   server.timeout = stalledTimeoutMs;
-  limitConnections(server);
+  server.connectionLimit = connectionLimitFor(descriptors);
+  refused = limitConnections(server, server.connectionLimit);
   // CONNECT comes apart from the other methods, on a connection of its own.
   server.on('connect', (request, socket) => {
     socket.end('HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD\r\nContent-Length: 0\r\nConnection: close\r\n\r\n');

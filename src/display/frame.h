@@ -18,7 +18,9 @@ constexpr int screen_depth_bits = 16;
 // Draws the background, then every lit segment of the table in index order.
 // With the ghosts shown (display/ghosts.h) the background comes with every
 // segment faintly on it, which only the unlit ones let through.
-// Called on the main thread once per frame, always followed by present_frame.
+// Called on the main thread once per frame. The program then hands it to the
+// screen through show_composed_frame (shell/screen_updates.h), which hands
+// over all of it (present_frame), part of it or nothing.
 void compose_frame(SDL_Surface *destination, SDL_Surface *background_picture, Segment *table);
 
 // Copies work_surface to the screen and refreshes the whole screen.

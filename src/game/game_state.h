@@ -25,8 +25,8 @@ struct GameContext {
     int32_t road_counter;        // ticks toward the next roadside step
     int32_t shoulder_counter;    // roadside steps in a row spent on a shoulder
     int32_t speed;               // 1000 at the start; +1 per clean traffic step in a lane
-    int32_t pump_ahead;          // 1 while a pump is on rows 0 to 5 of pump_track
-    int32_t cash_ahead;          // 1 while a cash sign is on rows 0 to 5 of cash_track
+    int32_t pump_ahead;          // 1 while a pump is on rows 1 to 5 of pump_track
+    int32_t cash_ahead;          // 1 while a cash sign is on rows 1 to 5 of cash_track
     int32_t fuel;                // bars left, 0 to 5
     int32_t fuel_counter;        // traffic steps since the last bar was used
     TickTimerHandle tick_timer;  // the game's 40 ms tick timer

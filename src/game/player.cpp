@@ -70,17 +70,18 @@ void refuel_at_pump(GameContext &game) {
 
 void leave_shoulder(GameContext &game) {
     // The 31st roadside step in a row on a shoulder puts the car back in the
-    // nearest lane, silently. Blinks make no roadside steps, so they hold the count.
-    constexpr int32_t roadside_steps_on_shoulder = 30;
+    // nearest lane, silently: the car may stay for at most 30. Blinks make no
+    // roadside steps, so they hold the count.
+    constexpr int32_t most_roadside_steps_on_shoulder = 30;
     if (player_slots[left_shoulder]->lit) {
         game.shoulder_counter += 1;
-        if (game.shoulder_counter > roadside_steps_on_shoulder) {
+        if (game.shoulder_counter > most_roadside_steps_on_shoulder) {
             move_car(left_shoulder, leftmost_lane_slot);
             game.shoulder_counter = 0;
         }
     } else if (player_slots[right_shoulder]->lit) {
         game.shoulder_counter += 1;
-        if (game.shoulder_counter > roadside_steps_on_shoulder) {
+        if (game.shoulder_counter > most_roadside_steps_on_shoulder) {
             move_car(right_shoulder, rightmost_lane_slot);
             game.shoulder_counter = 0;
         }
@@ -90,10 +91,11 @@ void leave_shoulder(GameContext &game) {
 }
 
 void burn_fuel(GameContext &game) {
-    // One bar lasts 31 traffic steps, wherever the car is.
-    constexpr int32_t traffic_steps_per_bar = 30;
+    // A bar is used on the 31st traffic step since the last one, wherever
+    // the car is: up to 30 steps pass without using one.
+    constexpr int32_t most_traffic_steps_on_one_bar = 30;
     game.fuel_counter += 1;
-    if (game.fuel_counter <= traffic_steps_per_bar) return;
+    if (game.fuel_counter <= most_traffic_steps_on_one_bar) return;
     if (game.fuel > 0) {
         game.fuel -= 1;
         show_fuel(game.fuel);

@@ -17,7 +17,8 @@ void advance_edges();
 
 // One roadside track (pump_track or cash_track) one row nearer, maybe starting
 // a new item at row 0 when rand() is below `threshold`. Returns the
-// item-ahead flag: 1 while an item stands on rows 0 to 5 after the move.
+// item-ahead flag: 1 while an item stands on rows 1 to 5 after the move (a
+// new item drawn at row 0 does not count yet).
 int32_t advance_track(Segment *track[row_count], int32_t threshold);
 
 // Edges, pumps and cash signs, then the checks of the car against them.

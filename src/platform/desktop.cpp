@@ -2,10 +2,7 @@
 // handheld's pad, the window is scaled up sharply and can be closed, and there
 // is no launcher to hand back to.
 #include <SDL_image.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include "game/buttons.h"
 #include "platform/desktop_keys.h"
 #include "platform/desktop_screen.h"
+#include "platform/kept_store.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 
@@ -70,8 +68,9 @@ void show_window_title() {
 
 // What --help prints: the keys of the tables below and of the shared ones
 // (keyboard_and_pad.cpp) by their names, in short. A key added there is added
-// here too, and in the README, the manual page and the page's help line
-// (desktop_key_documents_test checks all four).
+// here too, and in the README, the manual page, the keys card
+// (keyboard_and_pad.h) and the page's help line: desktop_key_documents_test
+// checks all five against the key tables.
 const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
@@ -125,6 +124,8 @@ const FullScreenKey full_screen_keys[] = {
     {SDLK_RETURN, KMOD_ALT, "Alt+Enter"},
     {SDLK_KP_ENTER, KMOD_ALT, "Alt+Enter"},
 };
+// The keys card, with the desktop's full-screen keys.
+constexpr KeysCardLines keys_card = keys_card_lines("F11, ALT+ENTER");
 static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 4,
               "four keys of the desktop's own, twenty with the shared ones");
 
@@ -236,27 +237,6 @@ bool toggles_full_screen(const SDL_keysym &key) {
     return false;
 }
 
-// sdl12-compat draws the screen through an SDL 2 renderer at the screen's
-// logical size, fitted to the window by whatever factor fits; it has no
-// setting for whole-number factors, so that is asked of SDL 2 itself. On any
-// other SDL 1.2 the symbols are missing and nothing is done.
-void scale_by_whole_numbers(bool whole) {
-    using GetWindow = void *(*)();
-    using GetRenderer = void *(*)(void *);
-    using SetIntegerScale = int (*)(void *, int);
-    const auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
-    if (get_window == nullptr) return;
-    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (sdl2 == nullptr) return;
-    const auto get_renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
-    const auto set_integer_scale =
-        reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
-    void *window = get_window();
-    void *renderer = window != nullptr && get_renderer != nullptr ? get_renderer(window) : nullptr;
-    if (renderer != nullptr && set_integer_scale != nullptr) set_integer_scale(renderer, whole ? 1 : 0);
-    dlclose(sdl2);
-}
-
 // The screen's last frame, shown again in the window as it is now. A paused
 // game presents no frame of its own, so without this its window would stay
 // blank, or drawn at its old size, until the game resumed.
@@ -298,42 +278,6 @@ void set_window_icon() {
     SDL_FreeSurface(icon);
 }
 
-// When the X server ends or this client is killed from outside (xkill),
-// Xlib's own handler calls exit(1), whose atexit SDL_Quit then spins for
-// ever on the dead connection. This one says so in a line and ends the
-// process at once, never going back into SDL. It may run on any thread.
-char display_lost_line[160];
-size_t display_lost_line_length = 0;
-
-int end_on_lost_display(void *) {
-    if (write(STDERR_FILENO, display_lost_line, display_lost_line_length) < 0) {
-        // Nobody to tell: the program ends all the same.
-    }
-    _exit(1);
-}
-
-// Installed once the window is open, where SDL talks to an X server: the
-// handler is Xlib's, looked up at run time, since SDL loads Xlib itself
-// (and on Wayland, or on another SDL, may not load it at all).
-void end_when_the_display_is_lost() {
-    void *xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) return;
-    using IoErrorHandler = int (*)(void *display);
-    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-    const auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (set_handler != nullptr) {
-        const char *display = std::getenv("DISPLAY");
-        const int length = std::snprintf(display_lost_line, sizeof display_lost_line,
-                                         "lcdrive: the display was lost (DISPLAY=%s); the game ends\n",
-                                         display != nullptr ? display : "");
-        display_lost_line_length =
-            length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof display_lost_line - 1);
-        set_handler(end_on_lost_display);
-    }
-    // Xlib stays loaded: SDL holds it.
-    dlclose(xlib);
-}
-
 // The window's scale, chosen before the window opens: the largest that fits
 // the usable area of the screen (window_scale_for).
 void choose_window_scale() {
@@ -352,6 +296,28 @@ bool loses_the_player(const SDL_ActiveEvent &active) {
     return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
 }
 }  // namespace
+
+extern const PlatformTraits platform_traits = {
+    // plays_without_sound: there is no launcher to go back to, and a game
+    // ended at once by a missing sound card would be a failure that looks
+    // like a quit.
+    true,
+    // can_toggle_ghosts: G shows the unlit segments faintly.
+    true,
+    // draws_paused_sign: full screen hides the window's title, so the sign
+    // goes over the picture.
+    true,
+    // keeps_records: in files of the user's data folder (desktop_kept.cpp).
+    true,
+    // ticks_never_pile_up: a window held up (a stalled X server, a busy
+    // machine) must not race through the ticks it missed when it comes back.
+    true,
+    // presents_every_frame: the window scales every frame it is handed to
+    // its own size, so one that shows nothing new is left out. Exposed
+    // windows and full-screen toggles show the screen's last frame again
+    // (show_screen_again).
+    false,
+};
 
 // As command-line programs answer: the first argument decides, and one that
 // is neither option is refused on standard error with status 2.
@@ -394,10 +360,6 @@ void platform_after_video() {
     quit_requested.store(false);
     SDL_SetEventFilter(note_quit);
 }
-
-// There is no launcher to go back to, and a game ended at once by a missing
-// sound card would be a failure that looks like a quit.
-bool platform_plays_without_sound() { return true; }
 
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
@@ -455,21 +417,7 @@ void platform_show_title_screen(bool on_title) {
     show_window_title();
 }
 
-KeysCard platform_keys_card() { return keys_card_with_full_screen("F11, ALT+ENTER"); }
-
-// Full screen hides the window's title: the sign goes over the picture.
-bool platform_draws_paused_sign() { return true; }
-
-// A window held up (a stalled X server, a busy machine) must not race
-// through the ticks it missed when it comes back.
-bool platform_ticks_never_pile_up() { return true; }
-
-bool platform_can_toggle_ghosts() { return true; }
-
-// The window scales every frame it is handed to its own size: one that shows
-// nothing new is left out. Exposed windows and full-screen toggles show the
-// screen's last frame again (show_screen_again).
-bool platform_presents_every_frame() { return false; }
+KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 void platform_hand_back() {}
 

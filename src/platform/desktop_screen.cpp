@@ -1,8 +1,14 @@
-// The desktop's screen, learnt from SDL 2 and Xlib, both found at run time:
-// the program links neither, and where one is missing it does without.
+// The desktop's screen and window, as far as SDL 2 and Xlib say and do what
+// SDL 1.2 cannot: both are found at run time, here and nowhere else in the
+// program, which links neither; where one is missing it does without.
 #include "platform/desktop_screen.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "display/frame.h"
 
@@ -67,6 +73,20 @@ bool root_names_a_window_manager(const Xlib &xlib, XDisplay *display) {
 struct Sdl2Rect {
     int x, y, w, h;
 };
+
+// When the X server ends or this client is killed from outside (xkill),
+// Xlib's own handler calls exit(1), whose atexit SDL_Quit then spins for
+// ever on the dead connection. This one says so in a line and ends the
+// process at once, never going back into SDL. It may run on any thread.
+char display_lost_line[160];
+size_t display_lost_line_length = 0;
+
+int end_on_lost_display(void *) {
+    if (write(STDERR_FILENO, display_lost_line, display_lost_line_length) < 0) {
+        // Nobody to tell: the program ends all the same.
+    }
+    _exit(1);
+}
 }  // namespace
 
 WindowManager x_window_manager() {
@@ -115,4 +135,47 @@ int window_scale_for(int usable_width, int usable_height, bool decorated) {
     const int spared_height = usable_height - usable_height * spare_sixths / 6;
     while (fits(scale + 1, spared_width, spared_height)) ++scale;
     return scale;
+}
+
+// sdl12-compat draws the screen through an SDL 2 renderer at the screen's
+// logical size, fitted to the window by whatever factor fits; it has no
+// setting for whole-number factors, so that is asked of SDL 2 itself. On any
+// other SDL 1.2 the symbols are missing and nothing is done.
+void scale_by_whole_numbers(bool whole) {
+    using GetWindow = void *(*)();
+    using GetRenderer = void *(*)(void *);
+    using SetIntegerScale = int (*)(void *, int);
+    const auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+    if (get_window == nullptr) return;
+    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (sdl2 == nullptr) return;
+    const auto get_renderer = reinterpret_cast<GetRenderer>(dlsym(sdl2, "SDL_GetRenderer"));
+    const auto set_integer_scale =
+        reinterpret_cast<SetIntegerScale>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+    void *window = get_window();
+    void *renderer = window != nullptr && get_renderer != nullptr ? get_renderer(window) : nullptr;
+    if (renderer != nullptr && set_integer_scale != nullptr) set_integer_scale(renderer, whole ? 1 : 0);
+    dlclose(sdl2);
+}
+
+// Installed once the window is open, where SDL talks to an X server: the
+// handler is Xlib's, looked up at run time, since SDL loads Xlib itself
+// (and on Wayland, or on another SDL, may not load it at all).
+void end_when_the_display_is_lost() {
+    void *xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void *display);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    const auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) {
+        const char *display = std::getenv("DISPLAY");
+        const int length = std::snprintf(display_lost_line, sizeof display_lost_line,
+                                         "lcdrive: the display was lost (DISPLAY=%s); the game ends\n",
+                                         display != nullptr ? display : "");
+        display_lost_line_length =
+            length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof display_lost_line - 1);
+        set_handler(end_on_lost_display);
+    }
+    // Xlib stays loaded: SDL holds it.
+    dlclose(xlib);
 }

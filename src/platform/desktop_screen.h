@@ -1,6 +1,8 @@
 // What the desktop learns of the screen its window opens on: the usable area
 // (without panels and docks), whether a window manager runs, and the window's
-// scale that follows from them.
+// scale that follows from them; and what it asks of SDL 2 and Xlib beyond
+// SDL 1.2 once the window is open. Every run-time lookup of SDL 2 and Xlib
+// is in desktop_screen.cpp.
 #pragma once
 
 // What the program knows of a window manager on the X display.
@@ -25,3 +27,15 @@ bool usable_screen_area(int &width, int &height);
 // fit the usable area; above 3 only where that larger window still leaves a
 // sixth of the area free. Never below 1.
 int window_scale_for(int usable_width, int usable_height, bool decorated);
+
+// Main thread, on each full-screen toggle: under sdl12-compat, scales the
+// picture by whole numbers only (true, full screen) or by any factor that
+// fits the window (false), through SDL 2's renderer. Under any other SDL 1.2
+// nothing is done.
+void scale_by_whole_numbers(bool whole);
+
+// Main thread, once the window is open: where SDL talks to an X server, a
+// lost display (the server ended, xkill) ends the program at once with one
+// line on standard error, instead of Xlib's exit, whose SDL_Quit would spin
+// for ever on the dead connection.
+void end_when_the_display_is_lost();

@@ -27,15 +27,6 @@ const KeyBinding shared_key_bindings[] = {
 };
 static_assert(sizeof shared_key_bindings / sizeof shared_key_bindings[0] == 16, "sixteen shared keys");
 
-// The card's lines; the full screen's keys are the binding's.
-KeysCardLine keys_card_lines[] = {
-    {"LEFT A / RIGHT D", "STEER"}, {"ENTER, SPACE", "START A GAME"}, {"ESC", "END A GAME, QUIT"},
-    {"Q", "QUIT ON THE TITLE"},    {"+ / -", "LOUDER / QUIETER"},    {"P, PAUSE", "PAUSE, GO ON"},
-    {"G", "UNLIT SEGMENTS"},       {"M", "MUTE, SOUND ON"},          {nullptr, "FULL SCREEN"},
-    {"F1, H", "THESE KEYS"},
-};
-constexpr int full_screen_line = 8;
-
 // Half the axis's range, either way.
 constexpr int stick_press_threshold = 16384;
 
@@ -56,11 +47,6 @@ std::vector<std::string> shared_key_names() {
     std::vector<std::string> names;
     for (const KeyBinding &binding : shared_key_bindings) names.emplace_back(binding.name);
     return names;
-}
-
-KeysCard keys_card_with_full_screen(const char *full_screen_keys) {
-    keys_card_lines[full_screen_line].keys = full_screen_keys;
-    return {keys_card_lines, static_cast<int>(sizeof keys_card_lines / sizeof keys_card_lines[0])};
 }
 
 int button_for_pad(int pad_button, const PadBinding *pads, std::size_t pad_count) {

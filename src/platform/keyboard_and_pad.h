@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -44,9 +45,28 @@ int button_for_pad(int pad_button, const PadBinding (&pads)[count]) {
 }
 
 // The keys card of both editions, whose full screen has keys of its own
-// (`full_screen_keys`, in capitals). The card names the keys of the tables
-// here and of the bindings' own, as --help and the page's help do.
-KeysCard keys_card_with_full_screen(const char *full_screen_keys);
+// (`full_screen_keys`, in capitals): each binding keeps its own card, made
+// from this one list when the program is built. The card names the keys of
+// the tables here and of the bindings' own, as --help and the page's help do
+// (desktop_key_documents_test holds the desktop's card to its tables).
+using KeysCardLines = std::array<KeysCardLine, 10>;
+constexpr KeysCardLines keys_card_lines(const char *full_screen_keys) {
+    return {{
+        {"LEFT A / RIGHT D", "STEER"},
+        {"ENTER, SPACE", "START A GAME"},
+        {"ESC", "END A GAME, QUIT"},
+        {"Q", "QUIT ON THE TITLE"},
+        {"+ / -", "LOUDER / QUIETER"},
+        {"P, PAUSE", "PAUSE, GO ON"},
+        {"G", "UNLIT SEGMENTS"},
+        {"M", "MUTE, SOUND ON"},
+        {full_screen_keys, "FULL SCREEN"},
+        {"F1, H", "THESE KEYS"},
+    }};
+}
+inline KeysCard keys_card_of(const KeysCardLines &lines) {
+    return {lines.data(), static_cast<int>(lines.size())};
+}
 
 // Which way a stick's horizontal axis points: -1 left, 0 neither, 1 right.
 // Only past half its range does it point to a side.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/run_hooks.h"
 
 unsigned platform_game_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 

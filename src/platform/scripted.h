@@ -4,7 +4,7 @@
 // nothing. All of it runs on the main thread, inside the shell's own calls.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/run_hooks.h"
 
 struct ScriptedRun {
     // Game n of the run (from 1) is seeded with first_game_seed + n - 1, so a

@@ -29,6 +29,9 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_F1, press_show_keys, "F1"},                  // the keys card
 };
 
+// The keys card, with the page's full-screen key.
+constexpr KeysCardLines keys_card = keys_card_lines("F");
+
 // The browser's standard gamepad layout, by its button numbers.
 const PadBinding pad_bindings[] = {
     {14, button_left},                 // d-pad left
@@ -109,6 +112,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_pause() { push_page_pr
 // The help's mute button: mute or unmute, as M does.
 extern "C" EMSCRIPTEN_KEEPALIVE void lcdrive_press_toggle_mute() { push_page_press(press_toggle_mute); }
 
+extern const PlatformTraits platform_traits = {
+    // plays_without_sound: as on the handheld, a page whose sound cannot
+    // start ends, and says so.
+    false,
+    // can_toggle_ghosts: G shows the unlit segments faintly.
+    true,
+    // draws_paused_sign: the page's own sign, beside the screen, says that
+    // the game is paused.
+    false,
+    // keeps_records: in the page's local storage (web_kept.cpp).
+    true,
+    // ticks_never_pile_up: as on the desktop, a page held up in the
+    // background must not play the ticks it missed out in a burst when it
+    // comes back.
+    true,
+    // presents_every_frame: each frame handed over is converted and put on
+    // the canvas, so one that shows nothing new is left out.
+    false,
+};
+
 // The page starts the game with no arguments.
 int platform_answer_arguments(int, char **) { return keep_starting; }
 
@@ -118,9 +141,6 @@ void platform_before_video() { drop_key_repeats(); }
 bool platform_before_video_mode() { return true; }
 
 void platform_after_video() { SDL_WM_SetCaption("lcdrive", "lcdrive"); }
-
-// As on the handheld: a page whose sound cannot start ends, and says so.
-bool platform_plays_without_sound() { return false; }
 
 int platform_button_down(const SDL_Event &event) {
     switch (event.type) {
@@ -146,8 +166,6 @@ int platform_button_down(const SDL_Event &event) {
 // Closing the page ends everything at once; nothing asks the game to quit.
 bool platform_quit_requested() { return false; }
 
-bool platform_can_toggle_ghosts() { return true; }
-
 // The page shows its pause sign over the screen, never in the game's frame.
 void platform_show_paused(bool paused) {
     EM_ASM(
@@ -157,10 +175,7 @@ void platform_show_paused(bool paused) {
         paused ? 1 : 0);
 }
 
-KeysCard platform_keys_card() { return keys_card_with_full_screen("F"); }
-
-// The page's own sign, beside the screen, says that the game is paused.
-bool platform_draws_paused_sign() { return false; }
+KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
@@ -170,14 +185,6 @@ void platform_show_title_screen(bool on_title) {
         },
         on_title ? 1 : 0);
 }
-
-// As on the desktop: a page held up in the background must not play the
-// ticks it missed out in a burst when it comes back.
-bool platform_ticks_never_pile_up() { return true; }
-
-// Each frame handed over is converted and put on the canvas: one that shows
-// nothing new is left out.
-bool platform_presents_every_frame() { return false; }
 
 // For the page and its tests: every frame the game composed, shown or not,
 // one a tick (the canvas's own count is lcdrive_frames_presented).

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/kept_store.h"
 
 namespace {
 // The items' keys, by KeptRecord; a key moved aside gets ".bad" (then
@@ -82,8 +82,6 @@ EM_JS(void, say_in_page, (const char *line), {
 });
 // clang-format on
 }  // namespace
-
-bool platform_keeps_records() { return true; }
 
 const char *platform_records_unavailable() {
     return storage_takes_items() ? nullptr : "the page's storage is refused (a private window, or no room)";

@@ -39,7 +39,7 @@ void pause_game(Pause &pause) {
     pause.paused = true;
     pause.clip_held = hold_sound();
     platform_show_paused(true);
-    if (platform_draws_paused_sign()) show_paused_sign(true);
+    if (platform_traits.draws_paused_sign) show_paused_sign(true);
 }
 
 void resume_game(Pause &pause) {
@@ -147,7 +147,7 @@ Uint32 tick_callback(Uint32 interval_ms, void *) {
     tick.user.code = 0;
     tick.user.data1 = nullptr;
     tick.user.data2 = nullptr;
-    if (!platform_ticks_never_pile_up()) {
+    if (!platform_traits.ticks_never_pile_up) {
         // A full queue loses this tick; the timer keeps running.
         SDL_PushEvent(&tick);
         return interval_ms;

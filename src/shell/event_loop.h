@@ -10,7 +10,7 @@ constexpr int tick_event_type = SDL_USEREVENT;
 // Runs on SDL's timer thread: pushes one TickEvent and asks to be called again
 // after the same interval. It touches no program state but one flag, which
 // keeps a tick from being pushed while the last one still waits when the
-// binding asks for that (platform_ticks_never_pile_up).
+// binding asks for that (platform_traits.ticks_never_pile_up).
 Uint32 tick_callback(Uint32 interval_ms, void *parameter);
 
 // Main thread: starts a periodic timer that calls tick_callback. A new timer

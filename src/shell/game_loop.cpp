@@ -5,6 +5,7 @@
 #include "display/frame.h"
 #include "game/game.h"
 #include "platform/platform.h"
+#include "platform/run_hooks.h"
 #include "shell/event_loop.h"
 #include "shell/interactive_loops.h"
 #include "shell/screen_updates.h"

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/kept_store.h"
 #include "platform/platform.h"
 #include "sound/clip_player.h"
 
@@ -140,7 +141,8 @@ bool read_sound_text(const char *text, int &volume_step, bool &muted) {
     if (rest == nullptr) return false;
     rest = after_header(rest, "volume ");
     long step = 0;
-    if (rest == nullptr || !read_number_line(rest, step, rest) || step < 1 || step > 8) return false;
+    if (rest == nullptr || !read_number_line(rest, step, rest) || step < 1 || step > volume_step_count)
+        return false;
     const bool yes = std::strcmp(rest, "muted yes\n") == 0;
     if (!yes && std::strcmp(rest, "muted no\n") != 0) return false;
     volume_step = static_cast<int>(step);
@@ -149,7 +151,7 @@ bool read_sound_text(const char *text, int &volume_step, bool &muted) {
 }
 
 void load_kept() {
-    keeping = platform_keeps_records();
+    keeping = platform_traits.keeps_records;
     if (!keeping) return;
     if (const char *why = platform_records_unavailable()) {
         say_not_kept(why);

@@ -1,6 +1,6 @@
 // What a player keeps between runs: the best score, the volume step and the
-// mute. The binding says where (platform_keeps_records and the calls after
-// it); the handheld keeps nothing, and then every call here does nothing.
+// mute. The store says where (platform/kept_store.h); where the binding's
+// traits say it keeps nothing (the handheld), every call here does nothing.
 #pragma once
 
 #include <cstdint>

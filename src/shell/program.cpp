@@ -13,6 +13,7 @@
 #include "game/attract.h"
 #include "game/score.h"
 #include "platform/platform.h"
+#include "platform/run_hooks.h"
 #include "shell/interactive_loops.h"
 #include "shell/kept.h"
 #include "shell/start_up.h"
@@ -25,7 +26,7 @@ constexpr Uint32 splash_duration_ms = 2000;
 // the device open and paused or, where the binding plays without sound,
 // without it; false after the start-up's two "ERROR:" lines.
 bool start_sound() {
-    if (!platform_plays_without_sound()) {
+    if (!platform_traits.plays_without_sound) {
         if (open_audio()) return true;
         std::puts("ERROR: Unable to initialize audio system.");
         return false;
@@ -47,7 +48,7 @@ int run_program() {
     if (audio_device_open()) SDL_PauseAudio(1);
     load_kept();
     load_scene();
-    if (platform_can_toggle_ghosts()) make_ghost_layer();
+    if (platform_traits.can_toggle_ghosts) make_ghost_layer();
     show_splash(screen, splash_duration_ms);
 
     // Only the title screen can end the program; a game always returns to it.

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "display/frame.h"
+#include "display/pixel_font.h"
 #include "platform/platform.h"
-#include "shell/pixel_font.h"
 
 namespace {
 ScreenOverlays overlays = {false, false};

@@ -9,6 +9,7 @@
 #include "display/ghosts.h"
 #include "display/segment_table.h"
 #include "platform/platform.h"
+#include "platform/run_hooks.h"
 
 namespace {
 struct ShownFrame {
@@ -73,7 +74,8 @@ void compose_screen_frame() {
 }
 
 bool show_composed_frame(SDL_Surface *screen) {
-    const ScreenArea area = platform_presents_every_frame() ? whole_screen : differing_area(composed, shown);
+    const ScreenArea area =
+        platform_traits.presents_every_frame ? whole_screen : differing_area(composed, shown);
     const bool hand_over = !is_empty(area);
     if (hand_over) {
         if (area.left == 0 && area.top == 0 && area.right == screen_width && area.bottom == screen_height)

@@ -1,5 +1,10 @@
 // Composing the screen's frames, and handing them to the screen: every one,
 // or only those that show something the screen does not show yet.
+//
+// Whatever is drawn over the frame (the paused sign, the keys card) or shows
+// it again (an exposed window, full screen in or out) copies work_surface,
+// the last frame composed, to the screen: that is the frame last shown, pixel
+// for pixel, so the comparison with it stays exact (shell/screen_overlays.h).
 #pragma once
 
 #include <SDL.h>
@@ -19,11 +24,6 @@ void compose_screen_frame();
 // frames at the same ticks. Calls the run's platform_frame_composed for every frame, and then
 // platform_frame_shown for one handed over. True when it was handed over.
 bool show_composed_frame(SDL_Surface *screen);
-
-// Whatever is drawn over the frame (the paused sign, the keys card) or shows
-// it again (an exposed window, full screen in or out) copies work_surface,
-// the last frame composed, to the screen: that is the frame last shown, pixel
-// for pixel, so the comparison with it stays exact (shell/screen_overlays.h).
 
 // How many frames were composed since the start, shown or not.
 unsigned frames_composed();

@@ -13,7 +13,6 @@ constexpr int sample_rate_hz = 44100;
 constexpr Uint16 buffer_samples = 128;
 constexpr int loudest_divisor = 1;
 constexpr int quietest_divisor = 128;
-constexpr int volume_step_count = 8;  // divisors 128 up to 1
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;

@@ -64,8 +64,11 @@ inline void play_clip(const Clip &clip) { play_clip(clip.data, clip.length); }
 // Main thread: one volume step louder or quieter, stopping at the ends.
 void volume_up();
 void volume_down();
-// The volume as one of the eight steps, 1 the quietest to 8 the loudest, and
-// back: a step out of that range is taken as the nearest end.
+// The volume's steps, 1 the quietest to volume_step_count the loudest (the
+// divisors 128 down to 1).
+constexpr int volume_step_count = 8;
+// The volume as one of those steps, and back: a step out of that range is
+// taken as the nearest end.
 int volume_step();
 void set_volume_step(int step);
 // SDL's audio thread, once per buffer while the device is unpaused.

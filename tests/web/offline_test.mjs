@@ -54,9 +54,11 @@ async function pageState(page) {
 
 test('the page installs, plays offline, and takes a new build', { timeout: 180_000 }, async (t) => {
   assert.ok(webDirectory, 'LCDRIVE_WEB_DIR names the page folder');
-  assert.deepEqual(readdirSync(webDirectory).sort(),
-    [...keptFiles, workerFile, 'lcdrive.js.gz', 'lcdrive.wasm.gz'].sort(),
-    'the page folder holds the page\'s files, the gzip copies for the server, and nothing else');
+  // The server's brotli and gzip copies of every text file the page has.
+  const packed = [...keptFiles, workerFile].filter((file) => /\.(html|js|wasm|webmanifest)$/.test(file))
+    .flatMap((file) => [`${file}.br`, `${file}.gz`]);
+  assert.deepEqual(readdirSync(webDirectory).sort(), [...keptFiles, workerFile, ...packed].sort(),
+    'the page folder holds the page\'s files, the brotli and gzip copies for the server, and nothing else');
   const work = mkdtempSync(join(tmpdir(), 'lcdrive-offline-'));
   const folder = join(work, 'page');
   cpSync(webDirectory, folder, { recursive: true });
@@ -78,16 +80,21 @@ test('the page installs, plays offline, and takes a new build', { timeout: 180_0
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
     });
-    // The script and the module come gzipped, made once by the build.
+    // The page, the script and the module come packed, in the build's
+    // brotli copies where the browser takes brotli, else in its gzip ones.
     const encodings = new Map();
     page.on('response', async (response) => {
       const file = new URL(response.url()).pathname.slice(1);
-      if (['lcdrive.js', 'lcdrive.wasm'].includes(file) && !encodings.has(file))
-        encodings.set(file, (await response.allHeaders())['content-encoding']);
+      if (['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm'].includes(file) && !encodings.has(file)) {
+        const taken = await response.request().allHeaders();
+        const expected = /\bbr\b/.test(taken['accept-encoding'] ?? '') ? 'br' : 'gzip';
+        encodings.set(file, [(await response.allHeaders())['content-encoding'], expected]);
+      }
     });
     await page.goto(address);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    assert.deepEqual([...encodings].sort(), [['lcdrive.js', 'gzip'], ['lcdrive.wasm', 'gzip']]);
+    assert.deepEqual([...encodings.keys()].sort(), ['lcdrive.html', 'lcdrive.js', 'lcdrive.wasm']);
+    for (const [file, [sent, expected]] of encodings) assert.equal(sent, expected, file);
 
     await t.test('the manifest names the game, its icons, a dark colour, full screen and landscape', async () => {
       const session = await context.newCDPSession(page);

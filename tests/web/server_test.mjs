@@ -1,8 +1,9 @@
 // The page server (web/serve.mjs): what it serves from its folder and what
 // it refuses, the methods it answers, request bodies it never takes in, the
-// build's gzip copies, malformed and random requests and slow clients that
-// must not stop it, and its command line: a port in use, bad arguments, and
-// --lan with its log.
+// build's brotli and gzip copies, malformed and random requests that must
+// not stop it, files that change while they are served, slow clients that
+// must not lock others out, a server out of file descriptors, and its
+// command line: a port in use, bad arguments, and --lan with its log.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -12,9 +13,9 @@ import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gunzipSync, gzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
-import { networkAddresses, serveDirectory } from '../../web/serve.mjs';
+import { connectionLimitFor, descriptorLimit, networkAddresses, serveDirectory } from '../../web/serve.mjs';
 
 const pageText = '<!doctype html><title>lcdrive</title>\n';
 const serveScript = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
@@ -49,6 +50,8 @@ function request(port, method, path, headers = {}) {
       response.setEncoding('latin1');
       response.on('data', (chunk) => { body += chunk; });
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body }));
+      response.on('error', reject);
+      response.on('close', () => reject(new Error(`the reply to ${method} ${path} was cut short`)));
     };
     sent.on('response', answered);
     sent.on('connect', answered);  // CONNECT's answer
@@ -260,44 +263,62 @@ test('thousands of random request lines never stop the server nor fail inside it
   }
 });
 
-test('a browser that takes gzip gets the build\'s gzip copy; Range gets the whole file', async () => {
+test('a browser gets the build\'s brotli or gzip copy as it takes them; Range gets the whole file', async () => {
   const { build, page } = makeBuildFolder();
   const script = 'console.log("lcdrive");\n'.repeat(200);
   writeFileSync(join(page, 'lcdrive.js'), script);
   writeFileSync(join(page, 'lcdrive.js.gz'), gzipSync(script));
+  writeFileSync(join(page, 'lcdrive.js.br'), brotliCompressSync(script));
+  const unpack = { br: brotliDecompressSync, gzip: gunzipSync };
+  const get = (headers) => new Promise((resolve, reject) => {
+    const sent = httpRequest({ host: '127.0.0.1', port: get.port, path: '/lcdrive.js', headers, agent: false });
+    sent.on('response', (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    sent.on('error', reject);
+    sent.end();
+  });
   try {
     await withServer(page, async (port) => {
+      get.port = port;
       const encodings = [
-        ['gzip, deflate, br', 'gzip'],
-        ['br;q=1.0, gzip;q=0.8', 'gzip'],
-        ['*', 'gzip'],
+        ['gzip, deflate, br', 'br'],
+        ['br;q=1.0, gzip;q=0.8', 'br'],
+        ['br;q=0.5, gzip', 'gzip'],
+        ['gzip, br;q=0', 'gzip'],
+        ['x-gzip', 'gzip'],
+        ['br', 'br'],
+        ['*', 'br'],
         ['gzip;q=0', undefined],
         ['identity', undefined],
         [undefined, undefined],
       ];
+      const tags = new Set();
       for (const [accepted, expected] of encodings) {
         const headers = accepted === undefined ? {} : { 'Accept-Encoding': accepted };
-        const reply = await new Promise((resolve, reject) => {
-          const sent = httpRequest({ host: '127.0.0.1', port, path: '/lcdrive.js', headers, agent: false });
-          sent.on('response', (response) => {
-            const chunks = [];
-            response.on('data', (chunk) => chunks.push(chunk));
-            response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
-          });
-          sent.on('error', reject);
-          sent.end();
-        });
+        const reply = await get(headers);
         assert.equal(reply.headers['content-encoding'], expected, `Accept-Encoding: ${accepted}`);
         assert.equal(reply.headers.vary, 'Accept-Encoding');
         assert.equal(reply.headers['content-type'], 'text/javascript; charset=utf-8');
         assert.equal(Number(reply.headers['content-length']), reply.body.length);
-        assert.equal((expected ? gunzipSync(reply.body) : reply.body).toString(), script, `body for ${accepted}`);
+        assert.equal((expected ? unpack[expected](reply.body) : reply.body).toString(), script, `body for ${accepted}`);
+        tags.add(`${expected} ${reply.headers.etag}`);
+        // The tag names this very body: asked again with it, nothing is sent.
+        const again = await get({ ...headers, 'If-None-Match': reply.headers.etag });
+        assert.equal(again.status, 304, `If-None-Match for ${accepted}`);
+        assert.equal(again.body.length, 0);
       }
-      // A copy of another build is not the file's.
+      assert.equal(new Set([...tags].map((tag) => tag.split(' ')[1])).size, 3, `a tag for each body: ${[...tags]}`);
+      // Copies of another build are not the file's.
       writeFileSync(join(page, 'lcdrive.js.gz'), gzipSync(`${script}// an earlier build\n`));
-      const stale = await request(port, 'GET', '/lcdrive.js', { 'Accept-Encoding': 'gzip' });
-      assert.equal(stale.headers['content-encoding'], undefined);
-      assert.equal(stale.body, script);
+      writeFileSync(join(page, 'lcdrive.js.br'), Buffer.from('not brotli at all'));
+      for (const accepted of ['gzip, deflate, br', 'gzip', 'br']) {
+        const stale = await get({ 'Accept-Encoding': accepted });
+        assert.equal(stale.headers['content-encoding'], undefined, accepted);
+        assert.equal(stale.body.toString(), script, accepted);
+      }
 
       const ranged = await request(port, 'GET', '/lcdrive.html', { Range: 'bytes=5-9' });
       assert.equal(ranged.status, 200);
@@ -448,3 +469,190 @@ test('a thousand slow clients under 1024 descriptors neither lock others out nor
       rmSync(build, { recursive: true, force: true });
     }
   });
+
+// A process that rewrites `file` in place without a pause, as a build does,
+// between versions of different lengths; ended by kill().
+function rewriteContinuously(file) {
+  const writer = `
+    const { writeFileSync } = require('node:fs');
+    const versions = [17, 3_000, 90_000, 250_000, 1].map((length, i) => Buffer.alloc(length, 97 + i));
+    for (let i = 0; ; i = (i + 1) % versions.length) writeFileSync(process.argv[1], versions[i]);`;
+  return spawn(process.execPath, ['-e', writer, file], { stdio: 'ignore' });
+}
+
+// The replies in `text`, each cut at the length its head gives: the head,
+// the length and the body; and what follows the last whole reply.
+function splitReplies(text) {
+  const replies = [];
+  let rest = text;
+  for (;;) {
+    const headEnd = rest.indexOf('\r\n\r\n');
+    if (!rest.startsWith('HTTP/1.1 ') || headEnd < 0) break;
+    const head = rest.slice(0, headEnd);
+    const length = Number(head.match(/^content-length: *(\d+)$/im)?.[1]);
+    const body = rest.slice(headEnd + 4, headEnd + 4 + length);
+    if (body.length < length) break;
+    replies.push({ head, length, body });
+    rest = rest.slice(headEnd + 4 + length);
+  }
+  return { replies, rest };
+}
+
+test('a file rewritten while it is served: every body as long as its Content-Length', { timeout: 60_000 },
+  async () => {
+    const { build, page } = makeBuildFolder();
+    const file = join(page, 'lcdrive.wasm');
+    const writer = rewriteContinuously(file);
+    try {
+      await withServer(page, async (port) => {
+        // Each on a connection of its own, which the server closes after the
+        // reply: what came is the whole reply.
+        const closeHead = 'GET /lcdrive.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n';
+        const wrong = [];
+        for (let round = 0; round < 4; ++round) {
+          const replies = await Promise.all(Array.from({ length: 40 }, () => rawRequest(port, closeHead)));
+          for (const reply of replies) {
+            const headEnd = reply.indexOf('\r\n\r\n');
+            const length = Number(reply.slice(0, headEnd).match(/^content-length: *(\d+)$/im)?.[1]);
+            const body = reply.length - headEnd - 4;
+            if (statusOf(reply) !== 200 || body !== length) wrong.push(`${statusOf(reply)}: ${body} bytes for ${length}`);
+          }
+        }
+        assert.deepEqual(wrong, [], `${wrong.length} of 160 replies wrong`);
+
+        // 400 requests one after another on one connection: each reply must
+        // end where its length says, the next begin there.
+        const socket = connect(port, '127.0.0.1');
+        socket.on('error', () => {});
+        let text = '';
+        let arrived = () => {};
+        socket.on('data', (chunk) => {
+          text += chunk.toString('latin1');
+          arrived();
+        });
+        try {
+          for (let i = 0; i < 400; ++i) {
+            socket.write('GET /lcdrive.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n');
+            const deadline = Date.now() + 3_000;
+            let split = splitReplies(text);
+            while (split.replies.length === 0) {
+              assert.ok(!split.rest.length || 'HTTP/1.1 '.startsWith(split.rest.slice(0, 9)) ||
+                split.rest.startsWith('HTTP/1.1 '), `reply ${i} does not begin where reply ${i - 1} ended`);
+              const left = deadline - Date.now();
+              assert.ok(left > 0, `reply ${i} never ended where its Content-Length says (${split.rest.length} bytes)`);
+              await new Promise((resolve) => {
+                const timer = setTimeout(resolve, left);
+                arrived = () => { clearTimeout(timer); resolve(); };
+              });
+              split = splitReplies(text);
+            }
+            const [reply] = split.replies;
+            assert.match(reply.head, /^HTTP\/1\.1 200 /, `reply ${i}`);
+            text = split.rest;
+          }
+          // Nothing beyond the last reply's length.
+          await new Promise((resolve) => setTimeout(resolve, 100));
+          assert.equal(text, '', 'bytes after the last reply');
+        } finally {
+          socket.destroy();
+        }
+      });
+    } finally {
+      writer.kill();
+      rmSync(build, { recursive: true, force: true });
+    }
+  });
+
+// Slow clients that connect again as soon as they are dropped, in a process
+// of their own as they would be on another machine: each sends the start of
+// a request head and then a byte every half second. Resolves once they have
+// made `made` connections between them.
+async function slowReconnecting(port, count, made) {
+  const clients = `
+    const { connect } = require('node:net');
+    const [port, count] = process.argv.slice(1).map(Number);
+    let connections = 0;
+    const start = () => {
+      const socket = connect(port, '127.0.0.1');
+      if (++connections % 100 === 0) process.stdout.write(connections + '\\n');
+      socket.on('error', () => {});
+      socket.on('connect', () => socket.write('GET /lcdrive.html HTTP/1.1\\r\\nHost: 127.0.0.1\\r\\nX-Slow: '));
+      const timer = setInterval(() => { if (!socket.destroyed) socket.write('a'); }, 500);
+      socket.on('close', () => {
+        clearInterval(timer);
+        setImmediate(start);
+      });
+    };
+    for (let i = 0; i < count; ++i) start();`;
+  const child = spawn(process.execPath, ['-e', clients, String(port), String(count)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const slow = { child, connections: 0 };
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`the slow clients made only ${slow.connections} connections in 10 s`)), 10_000);
+    child.stdout.on('data', (chunk) => {
+      slow.connections = Number(String(chunk).trim().split('\n').pop());
+      if (slow.connections >= made) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+  return slow;
+}
+
+for (const descriptors of [256, 1024]) {
+  test(`600 slow clients that come back when dropped, under ${descriptors} descriptors, let others in`,
+    { timeout: 90_000 }, async () => {
+      const { build, page } = makeBuildFolder();
+      const server = await runServe([page, '0'], descriptors);
+      const port = Number(server.stdout.match(/127\.0\.0\.1:(\d+)/)[1]);
+      let slow;
+      try {
+        // Until the slow ones have filled every place the server has, and come back.
+        slow = await slowReconnecting(port, 600, 1_200);
+        const statuses = [];
+        for (let i = 0; i < 20; ++i)
+          statuses.push(await request(port, 'GET', '/lcdrive.html').then((reply) => reply.status, (error) => error.code ?? error.message));
+        assert.deepEqual(statuses, Array(20).fill(200), `${slow.connections} slow connections made`);
+        assert.equal(server.child.exitCode, null, 'the server still runs');
+      } finally {
+        slow?.child.kill();
+        server.child.kill();
+        rmSync(build, { recursive: true, force: true });
+      }
+    });
+}
+
+test('out of file descriptors, a request is answered 503, never 500', { timeout: 60_000 }, async () => {
+  const { build, page } = makeBuildFolder();
+  // Too few for node's own, the connections and the reads of a file that
+  // keeps changing, so that opening it fails for some.
+  const server = await runServe([page, '0'], 34);
+  const writer = rewriteContinuously(join(page, 'lcdrive.wasm'));
+  try {
+    const port = Number(server.stdout.match(/127\.0\.0\.1:(\d+)/)[1]);
+    const statuses = new Map();
+    for (let round = 0; round < 10; ++round) {
+      const replies = await Promise.all(Array.from({ length: 40 }, () =>
+        request(port, 'GET', '/lcdrive.wasm').then((reply) => reply.status, () => 'no answer')));
+      for (const status of replies) statuses.set(status, (statuses.get(status) ?? 0) + 1);
+    }
+    const shown = JSON.stringify([...statuses]);
+    assert.ok(!statuses.has(500), `answers: ${shown}`);
+    assert.ok(statuses.get(503) > 0 && statuses.get(200) > 0, `answers: ${shown}`);
+    assert.equal(server.child.exitCode, null, 'the server still runs');
+  } finally {
+    writer.kill();
+    server.child.kill();
+    rmSync(build, { recursive: true, force: true });
+  }
+});
+
+test('the connection limit follows the limit of open files the process has', () => {
+  const limits = (soft) => 'Limit                     Soft Limit           Hard Limit           Units     \n' +
+    'Max processes             63448                63448                processes \n' +
+    `Max open files            ${soft.padEnd(20)} 524288               files     \n`;
+  const cases = [['256', 160], ['1024', 928], ['20000', 19904], ['100', 16], ['unlimited', 1_000_000 - 96]];
+  for (const [soft, connections] of cases)
+    assert.equal(connectionLimitFor(descriptorLimit(limits(soft))), connections, soft);
+  assert.equal(descriptorLimit('no such line\n'), 1024, 'the usual limit where none is found');
+});

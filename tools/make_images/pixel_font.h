@@ -1,11 +1,16 @@
 // The routines that measure and draw a line of text on a canvas with the
-// game's pixel types (src/shell/pixel_font.h).
+// game's pixel types (src/display/pixel_font.h), and the credit line's type,
+// which only this tool letters.
 #pragma once
 
 #include <string>
 
 #include "canvas.h"
-#include "shell/pixel_font.h"
+#include "display/pixel_font.h"
+
+// The credit line's lettering: 7 rows high with strokes 1 pixel wide
+// (credit_font.cpp).
+extern const PixelFont credit_font;
 
 int text_width(const PixelFont &font, const std::string &text);
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/kept_store.h"
 
 namespace {
 // The files' names in the folder, by KeptRecord.
@@ -108,8 +108,6 @@ bool move_without_overwriting(const char *path, const char *aside) {
     return rename(path, aside) == 0;
 }
 }  // namespace
-
-bool platform_keeps_records() { return true; }
 
 const char *platform_records_unavailable() {
     find_folder();

@@ -1,6 +1,8 @@
-// The blocky pixel type the game's pictures are lettered in: the banner
+// The blocky pixel types the game's pictures are lettered in: the banner
 // type, which the keys card and the paused sign are drawn with at run time
-// too, and the credit line's. Plain tables: nothing here draws.
+// too, and the shape of any other (the image tools' credit type). Plain
+// tables and plain C++, without SDL, read by the shell and by the image
+// tools alike: nothing here draws.
 #pragma once
 
 constexpr int max_glyph_rows = 9;
@@ -25,8 +27,6 @@ struct PixelFont {
 // The banner lettering: capitals, digits and a few signs, 9 rows high with
 // strokes 2 pixels wide.
 extern const PixelFont banner_font;
-// The credit line's lettering: 7 rows high with strokes 1 pixel wide.
-extern const PixelFont credit_font;
 
 // The glyph of `character`, or null when the font has none (a space has none).
 const Glyph *find_glyph(const PixelFont &font, char character);

@@ -1,5 +1,5 @@
-// Glyph tables of the banner and credit types.
-#include "shell/pixel_font.h"
+// The banner type's glyphs, and how a line of any pixel type is measured.
+#include "display/pixel_font.h"
 
 #include <cstring>
 
@@ -59,24 +59,6 @@ static const Glyph banner_glyphs[] = {
 // clang-format on
 
 const PixelFont banner_font = {banner_glyphs, sizeof banner_glyphs / sizeof banner_glyphs[0], 9, 2, 4};
-
-// Only what the credit line needs.
-// clang-format off
-static const Glyph credit_glyphs[] = {
-    {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
-};
-// clang-format on
-
-const PixelFont credit_font = {credit_glyphs, sizeof credit_glyphs / sizeof credit_glyphs[0], 7, 1, 3};
 
 const Glyph *find_glyph(const PixelFont &font, char character) {
     for (int i = 0; i < font.glyph_count; ++i)
