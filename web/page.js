@@ -36,6 +36,8 @@
   let soundContext = null;       // the game's sound context, once it has made one
   let keysPromptSaid = false;    // the keys prompt is shown on the first title only
   let ended = false;             // the game has ended: Play again takes the keys
+  let paused = false;            // a game is paused
+  let keysCardShown = false;     // the game's keys card is over the screen
   let tapZonesShown = false;
   let keepingAsked = false;      // the page has asked that its storage be kept
 
@@ -216,6 +218,11 @@
     layOut();
   }
 
+  // The pause sign, over a paused game unless the keys card covers the screen.
+  function showPausedSign() {
+    pausedSign.hidden = !paused || keysCardShown;
+  }
+
   // The game has ended: the notices of a running game go, and Play again
   // takes the focus, the keys and the pad's A.
   function showEnded() {
@@ -245,9 +252,16 @@
       // A game paused or plays on. It pauses by itself when the page is hidden
       // or loses the focus, and only the player resumes it: P, or a tap on
       // the sign.
-      lcdrivePaused(paused) {
-        pausedSign.hidden = !paused;
+      lcdrivePaused(nowPaused) {
+        paused = nowPaused;
+        showPausedSign();
         document.title = paused ? 'lcdrive (paused)' : 'lcdrive';
+      },
+      // The keys card comes over the screen or goes: a game stays paused
+      // under it, and the card hides the sign, as on the desktop.
+      lcdriveKeysCard(shown) {
+        keysCardShown = shown;
+        showPausedSign();
       },
       // The first title screen says once, below the screen, how to see the
       // keys, in place of the help's shorter item for them.

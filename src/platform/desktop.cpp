@@ -419,6 +419,10 @@ void platform_show_title_screen(bool on_title) {
 
 KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
+// The shell draws both the card and the sign, and hides the sign itself; the
+// window's title says paused under the card as before.
+void platform_show_keys_card(bool) {}
+
 void platform_hand_back() {}
 
 std::vector<std::string> desktop_key_names() {

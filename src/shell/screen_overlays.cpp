@@ -166,11 +166,13 @@ void show_paused_sign(bool shown) {
 void show_keys_card(bool shown) {
     if (overlays.keys_card == shown) return;
     overlays.keys_card = shown;
+    platform_show_keys_card(shown);
     redraw();
 }
 
 void clear_screen_overlays() {
     if (!overlays.paused_sign && !overlays.keys_card) return;
+    if (overlays.keys_card) platform_show_keys_card(false);
     overlays = {false, false};
     redraw();
 }

@@ -142,22 +142,31 @@ test('the page names its keys and its taps', { timeout: 120_000 }, async (t) => 
         await context.close();
       });
 
-    for (const key of ['F1', 'h']) {
-      await t.test(`${key} shows the keys card over a game, paused, until the next key`, async () => {
+    // The card over a running game, and over one paused first: the game
+    // stays paused under it, and the card hides the PAUSED sign, which comes
+    // back when the card goes.
+    for (const keys of [['F1'], ['h'], ['p', 'F1']]) {
+      await t.test(`${keys.join(' then ')} shows the keys card over a game, paused, in place of the PAUSED sign, ` +
+        'until the next key', async () => {
         const { context, page, problems } = await openTitle(browser, server, desktop);
         await page.keyboard.press('Enter');
         await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-        await page.keyboard.press(key);
-        await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
-        const card = await readPixels565(page);
+        for (const key of keys.slice(0, -1)) await page.keyboard.press(key);
+        const before = await readPixels565(page);
+        await page.keyboard.press(keys.at(-1));
+        const deadline = Date.now() + 2_000;
+        let card = await readPixels565(page);
+        while (pixelsDiffering(before, card) < 10_000 && Date.now() < deadline) card = await readPixels565(page);
+        assert.ok(pixelsDiffering(before, card) >= 10_000, 'no keys card within 2 s');
+        assert.equal(await page.title(), 'lcdrive (paused)');
+        assert.equal(await page.isVisible('#paused'), false, 'the PAUSED sign stands over the keys card');
         await sleep(300);
         assert.ok(card.equals(await readPixels565(page)), 'the screen changed under the card');
         await page.keyboard.press('x');  // takes the card away, and only that
-        await sleep(200);
+        await page.waitForSelector('#paused', { state: 'visible', timeout: 1_000 });
         const bare = await readPixels565(page);
         assert.ok(pixelsDiffering(card, bare) > 10_000, `only ${pixelsDiffering(card, bare)} pixels were the card`);
-        assert.equal(await page.isVisible('#paused'), true, 'the game resumed when the card went');
-        assert.equal(await page.title(), 'lcdrive (paused)');
+        assert.equal(await page.title(), 'lcdrive (paused)', 'the game resumed when the card went');
         await page.keyboard.press('p');
         await page.waitForSelector('#paused', { state: 'hidden', timeout: 1_000 });
         assert.equal(await page.title(), 'lcdrive');
