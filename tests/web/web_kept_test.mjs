@@ -12,7 +12,8 @@ import assert from 'node:assert/strict';
 import { gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, readScreen, waitForScreen } from './lcd_screen.mjs';
 
-const notKept = "the best score and the volume are not kept: the page's storage is refused (a private window, or no room)";
+const notKept = 'the best score and the volume are not kept: ' +
+  "the page's storage is refused (a private window, or site data turned off)";
 
 // The title after the splash: its frames come every 150 ms.
 async function waitForTitle(page) {
@@ -146,13 +147,15 @@ test('a page with a best to keep asks once that its storage be kept', { timeout:
   }
 });
 
-// Storage refused as a private window refuses it (any use throws), or as a
-// full quota does (writing throws).
+// Storage refused as a private window refuses it (any use throws): said at
+// once. A full quota with nothing kept yet (every write throws): said when
+// the first write fails, not before.
+const fullLine = "the best score and the volume are not kept: the page's storage is full";
 const refusals = [
-  { name: 'no storage at all', script: () => {
+  { name: 'no storage at all', saidOnTheTitle: true, line: notKept, script: () => {
     Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
   } },
-  { name: 'a full quota', script: () => {
+  { name: 'a full quota', saidOnTheTitle: false, line: fullLine, script: () => {
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   } },
 ];
@@ -169,15 +172,16 @@ for (const refusal of refusals) {
       await page.addInitScript(refusal.script);
       await page.goto(gameAddress(server));
       await waitForTitle(page);
-      assert.equal(await shown(page, '#records-note'), notKept);
+      assert.equal(await shown(page, '#records-note'), refusal.saidOnTheTitle ? refusal.line : null);
       const score = await playUntilItScores(page);
       await page.keyboard.press('m');
       await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: unmute', null,
         { timeout: 5_000 });
       // The best of this visit is still shown; nothing more is said.
       assert.equal(await shown(page, '#best'), `new best ${score}! \u2014 muted`);
+      assert.equal(await shown(page, '#records-note'), refusal.line);
       await sleep(200);
-      assert.deepEqual(said, [`lcdrive: ${notKept}`]);
+      assert.deepEqual(said, [`lcdrive: ${refusal.line}`]);
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();
@@ -185,3 +189,53 @@ for (const refusal of refusals) {
     }
   });
 }
+
+// A full storage that holds a best: the best is read and shown, and a new
+// best of as many digits replaces it (a replacement no longer than the item
+// it replaces needs no room); only a write that needs more room fails, and
+// that is said once.
+test('with a full storage the best kept is shown, and a write is tried before it is said to fail',
+  { timeout: 240_000 }, async () => {
+    const server = await serveGame();
+    const browser = await launchChromium();
+    try {
+      const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+      const problems = watchForProblems(page);
+      await page.addInitScript(() => {
+        window.localStorage.setItem('lcdrive.best-score', 'lcdrive best score 1\n10\n');
+        const set = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          const old = this.getItem(key);
+          if (old === null || String(value).length > old.length) throw new DOMException('full', 'QuotaExceededError');
+          set.call(this, key, value);
+        };
+      });
+      await page.goto(gameAddress(server));
+      await waitForTitle(page);
+      assert.equal(await shown(page, '#best'), 'best 00010');
+      assert.equal(await shown(page, '#records-note'), null);
+
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.Module.lcdriveTickPeriodMs === 40, null, { timeout: 10_000 });
+      await page.keyboard.press('ArrowLeft');
+      const scored = await waitForScreen(page, 'a best', (screen) => Number(screen.score) > 10 || screen.gameOver,
+        120_000);
+      assert.ok(Number(scored.score) > 10 && Number(scored.score) < 100, `the game scored ${describeScreen(scored)}`);
+      await page.keyboard.press('Escape');
+      await waitForTitle(page);
+      const best = (await readScreen(page)).score;
+      assert.equal(await stored(page, 'lcdrive.best-score'), `lcdrive best score 1\n${Number(best)}\n`);
+      assert.equal(await shown(page, '#best'), `new best ${best}!`);
+      assert.equal(await shown(page, '#records-note'), null);
+
+      // The sound has no item yet: it needs room, and is not kept.
+      await page.keyboard.press('m');
+      await page.waitForFunction(() => document.getElementById('records-note').hidden === false, null,
+        { timeout: 5_000 });
+      assert.equal(await shown(page, '#records-note'), fullLine);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  });
