@@ -41,6 +41,19 @@
   let tapZonesShown = false;
   let keepingAsked = false;      // the page has asked that its storage be kept
 
+  // The keys the page acts on itself, rather than the game: each by the code
+  // the browser gives it and by its name as the README and the help line
+  // write it (tests/desktop_key_documents_test.cpp reads these names).
+  const ownKeys = {
+    fullScreen: [{ code: 'KeyF', name: 'F' }],    // full screen, and back
+    playAgain: [                                  // once the game has ended
+      { code: 'Enter', name: 'Enter' },
+      { code: 'NumpadEnter', name: 'keypad Enter' },
+      { code: 'Space', name: 'Space' },
+    ],
+  };
+  const isOneOf = (keys, event) => keys.some((key) => key.code === event.code);
+
   // ---- The screen's place and size
 
   const helpGap = 6;  // CSS pixels between the screen and the help
@@ -132,7 +145,8 @@
     fullScreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off it
     fullScreenButton.addEventListener('click', toggleFullScreen);
     document.addEventListener('keydown', (event) => {
-      if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+      if (!isOneOf(ownKeys.fullScreen, event) || event.repeat) return;
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
       if (document.fullscreenEnabled) toggleFullScreen();
     }, true);
     // F1 is the game's keys card: the browser must not open its own help.
@@ -205,12 +219,12 @@
     if (text.startsWith('ERROR:')) showError(text);
   }
 
-  // The best score kept (said new when the game that made it ends) and the
-  // mute, as the help line shows them; nothing is shown of a best of 0.
-  function showKept(best, newBest, muted) {
-    if (best > 0) askToKeepTheStorage();
-    const digits = String(best).padStart(5, '0');
-    const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
+  // The best score kept and the mute, as the help line shows them: the best
+  // in the game's own words ("new best 01230!" when the game that made it
+  // ends, "best 01230"), which are empty while the best is 0.
+  function showKept(bestText, muted) {
+    if (bestText) askToKeepTheStorage();
+    const parts = [bestText, muted ? 'muted' : ''];
     bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
     bestLine.hidden = !bestLine.textContent;
     muteWord.textContent = muted ? 'unmute' : 'mute';
@@ -314,7 +328,7 @@
   function listenForPlayAgain() {
     playAgain.addEventListener('click', () => location.reload());
     document.addEventListener('keydown', (event) => {
-      if (!ended || event.repeat || !['Enter', 'NumpadEnter', 'Space'].includes(event.code)) return;
+      if (!ended || event.repeat || !isOneOf(ownKeys.playAgain, event)) return;
       event.preventDefault();
       location.reload();
     }, true);

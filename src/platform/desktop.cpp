@@ -54,11 +54,9 @@ bool keys_hint_said = false;
 // cannot hold, and the program keeps the C locale.
 void show_window_title() {
     const char dash[] = " - ";
-    char best[32] = "";
-    if (kept_shown && kept_view.new_best)
-        std::snprintf(best, sizeof best, "%snew best %05d!", dash, kept_view.best_score);
-    else if (kept_shown && kept_view.best_score > 0)
-        std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
+    char best[8 + best_text_size] = "";
+    if (kept_shown && kept_view.best_text[0] != '\0')
+        std::snprintf(best, sizeof best, "%s%s", dash, kept_view.best_text);
     char title[128];
     std::snprintf(title, sizeof title, "%s%s%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
                   kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "",

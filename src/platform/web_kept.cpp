@@ -124,7 +124,7 @@ void platform_say_about_records(const char *line) { say_in_page(line); }
 void platform_show_kept(const KeptView &view) {
     EM_ASM(
         {
-            if (Module.lcdriveKept) Module.lcdriveKept($0, !!$1, !!$2);
+            if (Module.lcdriveKept) Module.lcdriveKept(UTF8ToString($0), !!$1);
         },
-        view.best_score, view.new_best ? 1 : 0, view.muted ? 1 : 0);
+        view.best_text, view.muted ? 1 : 0);
 }

@@ -35,7 +35,7 @@ bool said_not_kept = false;
 // is written this run, as the one line said.
 bool nothing_written = false;
 
-KeptView view = {0, false, false};
+KeptView view = {0, false, false, ""};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
@@ -118,6 +118,12 @@ bool write_record(KeptRecord record, const char *text) {
     return false;
 }
 
+// The view handed to the binding, its best worded as the player reads it.
+void show_view() {
+    format_best_text(view.best_score, view.new_best, view.best_text, sizeof view.best_text);
+    platform_show_kept(view);
+}
+
 void write_sound(int volume_step, bool muted) {
     char text[record_text_size];
     std::snprintf(text, sizeof text, "%svolume %d\nmuted %s\n", sound_header, volume_step,
@@ -127,6 +133,15 @@ void write_sound(int volume_step, bool muted) {
     kept_muted = muted;
 }
 }  // namespace
+
+void format_best_text(int32_t best, bool new_best, char *text, int size) {
+    if (new_best)
+        std::snprintf(text, size, "new best %05d!", static_cast<int>(best));
+    else if (best > 0)
+        std::snprintf(text, size, "best %05d", static_cast<int>(best));
+    else
+        std::snprintf(text, size, "%s", "");
+}
 
 bool read_best_score_text(const char *text, int32_t &best) {
     const char *rest = after_header(text, best_score_header);
@@ -172,7 +187,7 @@ void load_kept() {
     kept_volume_step = volume_step();
     kept_muted = clip_player.muted.load();
     view.muted = kept_muted;
-    platform_show_kept(view);
+    show_view();
 }
 
 void keep_sound_if_changed() {
@@ -181,7 +196,7 @@ void keep_sound_if_changed() {
     const bool muted = clip_player.muted.load();
     if (muted != view.muted) {
         view.muted = muted;
-        platform_show_kept(view);
+        show_view();
     }
     if (nothing_written || (step == kept_volume_step && muted == kept_muted)) return;
     write_sound(step, muted);
@@ -190,7 +205,7 @@ void keep_sound_if_changed() {
 void kept_game_starting() {
     if (!keeping || !view.new_best) return;
     view.new_best = false;
-    platform_show_kept(view);
+    show_view();
 }
 
 void keep_game_score(int32_t game_score) {
@@ -212,5 +227,5 @@ void keep_game_score(int32_t game_score) {
         }
         platform_hold_records(false);
     }
-    platform_show_kept(view);
+    show_view();
 }

@@ -20,6 +20,11 @@ void kept_game_starting();
 // window closed): a score above the best kept becomes the best, said new.
 void keep_game_score(int32_t game_score);
 
+// The best as the window's title and the page show it (KeptView's
+// best_text): "new best 01230!" for a best the game just ended made, "best
+// 01230" otherwise, nothing while the best is 0. Here for the tests.
+void format_best_text(int32_t best, bool new_best, char *text, int size);
+
 // The record texts, read and written by the functions above; here for the
 // tests. A text that is not exactly a record of this form is not read.
 bool read_best_score_text(const char *text, int32_t &best);
