@@ -144,9 +144,9 @@ class ImagesTest : public ::testing::Test {
 
 // ---- the catalogue: size and palette of every picture ----
 
+// The palette of every picture; the sizes are those of picture_catalogue.
 struct CatalogueRow {
     ImageSetIndex picture;
-    int width, height;
     std::vector<std::string> palette;
 };
 
@@ -155,54 +155,54 @@ const std::vector<std::string> none_black_magenta = {"None", "#000000", "#FF00FF
 const std::vector<std::string> near_cash_palette = {"None", "#000000", "#FF00FF", "#070707"};
 
 const CatalogueRow catalogue[] = {
-    {car_row0_picture, 8, 6, none_magenta_black},                           // car, row 0
-    {car_row1_picture, 11, 7, none_magenta_black},                          // car, row 1
-    {car_row2_picture, 13, 8, none_magenta_black},                          // car, row 2
-    {car_row3_picture, 17, 11, none_magenta_black},                         // car, row 3
-    {car_row4_picture, 25, 15, none_magenta_black},                         // car, row 4
-    {car_row5_picture, 32, 19, none_magenta_black},                         // car, row 5 and spare cars
-    {car_row6_picture, 42, 26, none_magenta_black},                         // car, row 6
-    {car_player_picture, 50, 30, none_magenta_black},                       // the player's car
-    {digit_bar_level_picture, 8, 3, {"#FF00FF", "#000000"}},                // horizontal digit bar
-    {digit_bar_upright_picture, 3, 8, {"#FF00FF", "#000000"}},              // vertical digit bar
-    {bonus_sign_picture, 41, 26, none_black_magenta},                       // $50 sign
-    {banner_push_start_picture, 128, 16, {"None", "#FF00FF", "#150512"}},   // PUSH START
-    {banner_game_over_picture, 128, 16, {"None", "#FF00FF", "#170614"}},    // GAME OVER
-    {banner_crash_picture, 128, 16, {"None", "#FF00FF", "#170515"}},        // CRASH!
-    {banner_out_of_fuel_picture, 128, 16, {"None", "#FF00FF", "#130511"}},  // OUT OF FUEL
-    {credit_banner_picture, 80, 15, {"#1D091B", "#F803FD"}},                // credit banner
-    {left_edge0_picture, 2, 2, none_magenta_black},                         // left stripes, far to near
-    {left_edge1_picture, 8, 8, none_magenta_black},
-    {left_edge2_picture, 12, 10, none_magenta_black},
-    {left_edge3_picture, 15, 12, none_magenta_black},
-    {left_edge4_picture, 23, 19, none_magenta_black},
-    {left_edge5_picture, 36, 27, none_magenta_black},
-    {left_edge6_picture, 47, 34, none_magenta_black},
-    {right_edge0_picture, 2, 2, none_black_magenta},  // right stripes, far to near
-    {right_edge1_picture, 8, 8, none_black_magenta},
-    {right_edge2_picture, 12, 10, none_black_magenta},
-    {right_edge3_picture, 15, 12, none_black_magenta},
+    {car_row0_picture, none_magenta_black},                        // car, row 0
+    {car_row1_picture, none_magenta_black},                        // car, row 1
+    {car_row2_picture, none_magenta_black},                        // car, row 2
+    {car_row3_picture, none_magenta_black},                        // car, row 3
+    {car_row4_picture, none_magenta_black},                        // car, row 4
+    {car_row5_picture, none_magenta_black},                        // car, row 5 and spare cars
+    {car_row6_picture, none_magenta_black},                        // car, row 6
+    {car_player_picture, none_magenta_black},                      // the player's car
+    {digit_bar_level_picture, {"#FF00FF", "#000000"}},             // horizontal digit bar
+    {digit_bar_upright_picture, {"#FF00FF", "#000000"}},           // vertical digit bar
+    {bonus_sign_picture, none_black_magenta},                      // $50 sign
+    {banner_push_start_picture, {"None", "#FF00FF", "#150512"}},   // PUSH START
+    {banner_game_over_picture, {"None", "#FF00FF", "#170614"}},    // GAME OVER
+    {banner_crash_picture, {"None", "#FF00FF", "#170515"}},        // CRASH!
+    {banner_out_of_fuel_picture, {"None", "#FF00FF", "#130511"}},  // OUT OF FUEL
+    {credit_banner_picture, {"#1D091B", "#F803FD"}},               // credit banner
+    {left_edge0_picture, none_magenta_black},                      // left stripes, far to near
+    {left_edge1_picture, none_magenta_black},
+    {left_edge2_picture, none_magenta_black},
+    {left_edge3_picture, none_magenta_black},
+    {left_edge4_picture, none_magenta_black},
+    {left_edge5_picture, none_magenta_black},
+    {left_edge6_picture, none_magenta_black},
+    {right_edge0_picture, none_black_magenta},  // right stripes, far to near
+    {right_edge1_picture, none_black_magenta},
+    {right_edge2_picture, none_black_magenta},
+    {right_edge3_picture, none_black_magenta},
     // The one right stripe whose palette lists magenta first.
-    {right_edge4_picture, 23, 19, none_magenta_black},
-    {right_edge5_picture, 36, 27, none_black_magenta},
-    {right_edge6_picture, 47, 34, none_black_magenta},
-    {pump0_picture, 4, 4, none_black_magenta},  // pumps, far to near
-    {pump1_picture, 12, 12, none_black_magenta},
-    {pump2_picture, 16, 16, none_black_magenta},
-    {pump3_picture, 24, 24, none_black_magenta},
-    {pump4_picture, 32, 32, none_black_magenta},
-    {pump5_picture, 40, 40, none_black_magenta},
-    {pump6_picture, 48, 48, none_black_magenta},
-    {fuel_bar_picture, 2, 15, {"None", "#000000"}},  // fuel-gauge bar
-    {cash0_picture, 4, 3, none_black_magenta},       // cash signs, far to near
-    {cash1_picture, 6, 5, none_black_magenta},
-    {cash2_picture, 10, 9, none_black_magenta},
-    {cash3_picture, 14, 13, none_black_magenta},
-    {cash4_picture, 22, 20, none_black_magenta},
-    {cash5_picture, 30, 27, near_cash_palette},
-    {cash6_picture, 38, 34, near_cash_palette},
-    {banner_cash_picture, 128, 16, none_black_magenta},       // CASH
-    {banner_refueling_picture, 128, 16, none_black_magenta},  // REFUELING
+    {right_edge4_picture, none_magenta_black},
+    {right_edge5_picture, none_black_magenta},
+    {right_edge6_picture, none_black_magenta},
+    {pump0_picture, none_black_magenta},  // pumps, far to near
+    {pump1_picture, none_black_magenta},
+    {pump2_picture, none_black_magenta},
+    {pump3_picture, none_black_magenta},
+    {pump4_picture, none_black_magenta},
+    {pump5_picture, none_black_magenta},
+    {pump6_picture, none_black_magenta},
+    {fuel_bar_picture, {"None", "#000000"}},  // fuel-gauge bar
+    {cash0_picture, none_black_magenta},      // cash signs, far to near
+    {cash1_picture, none_black_magenta},
+    {cash2_picture, none_black_magenta},
+    {cash3_picture, none_black_magenta},
+    {cash4_picture, none_black_magenta},
+    {cash5_picture, near_cash_palette},
+    {cash6_picture, near_cash_palette},
+    {banner_cash_picture, none_black_magenta},       // CASH
+    {banner_refueling_picture, none_black_magenta},  // REFUELING
 };
 
 TEST_F(ImagesTest, EveryPictureHasItsSizeAndPaletteInOrder) {
@@ -210,16 +210,17 @@ TEST_F(ImagesTest, EveryPictureHasItsSizeAndPaletteInOrder) {
         << "the catalogue has a row for every picture, in ImageSet order";
     for (const CatalogueRow &row : catalogue) {
         SCOPED_TRACE("picture " + std::to_string(row.picture));
+        const PictureFacts &facts = picture_catalogue[row.picture];
         const XpmText text = parse_xpm(image_xpm[row.picture]);
-        EXPECT_EQ(text.width, row.width);
-        EXPECT_EQ(text.height, row.height);
+        EXPECT_EQ(text.width, facts.width);
+        EXPECT_EQ(text.height, facts.height);
         EXPECT_EQ(text.chars_per_pixel, 1);
         EXPECT_EQ(text.colour_names, row.palette);
         for (size_t i = 0; i < text.colour_lines.size(); ++i)
             EXPECT_EQ(text.colour_lines[i], text.codes[i] + "\tc " + row.palette[i]);
         const Picture &picture = image(row.picture);
-        EXPECT_EQ(picture.width, row.width);
-        EXPECT_EQ(picture.height, row.height);
+        EXPECT_EQ(picture.width, facts.width);
+        EXPECT_EQ(picture.height, facts.height);
     }
 }
 
@@ -270,7 +271,8 @@ TEST_F(ImagesTest, OnlyTheFuelBarHasNoTransparentPixel) {
         else
             EXPECT_GT(transparent, 0);
     }
-    EXPECT_EQ(image(fuel_bar_picture).count(black), 2 * 15);
+    EXPECT_EQ(image(fuel_bar_picture).count(black),
+              picture_catalogue[fuel_bar_picture].width * picture_catalogue[fuel_bar_picture].height);
 }
 
 TEST_F(ImagesTest, EverythingDrawnIsBlackOrNearBlack) {
@@ -451,16 +453,20 @@ TEST_F(ImagesTest, CreditBannerIsDarkLetteringOnTheKeyedGround) {
 
 // ---- road-edge stripes ----
 
+// By step; the sizes are those of picture_catalogue.
 struct StripeCase {
-    int width, height;
     int empty_top_rows;
     int thinnest, thickest;  // the band's width on its top and bottom rows
 };
 
 const StripeCase stripe_cases[picture_steps] = {
-    {2, 2, 0, 1, 1},  // just the two diagonal pixels
-    {8, 8, 0, 1, 2},  // 1 on the top row only
-    {12, 10, 0, 2, 3}, {15, 12, 0, 3, 4}, {23, 19, 1, 4, 6}, {36, 27, 0, 6, 9}, {47, 34, 0, 9, 12},
+    {0, 1, 1},   // 0 just the two diagonal pixels
+    {0, 1, 2},   // 1 1 on the top row only
+    {0, 2, 3},   // 2
+    {0, 3, 4},   // 3
+    {1, 4, 6},   // 4
+    {0, 6, 9},   // 5
+    {0, 9, 12},  // 6
 };
 
 TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
@@ -468,7 +474,7 @@ TEST_F(ImagesTest, LeftStripesRunUpTheDiagonalAndThickenDownward) {
         const StripeCase &stripe = stripe_cases[step];
         SCOPED_TRACE("left stripe " + std::to_string(step));
         const Picture &picture = image(left_edge0_picture + step);
-        ASSERT_EQ(picture.width, stripe.width);
+        ASSERT_EQ(picture.width, picture_catalogue[left_edge0_picture + step].width);
         int previous_left = picture.width, previous_thickness = 0;
         for (int y = 0; y < picture.height; ++y) {
             const std::vector<int> drawn = picture.drawn_in_row(y);

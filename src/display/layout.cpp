@@ -13,58 +13,8 @@
 
 SDL_Surface *ImageSet[picture_count];
 
-// A test checks these against the pictures as loaded.
-constexpr PictureSize picture_sizes[picture_count] = {
-    {car_row0_picture, 8, 6},
-    {car_row1_picture, 11, 7},
-    {car_row2_picture, 13, 8},
-    {car_row3_picture, 17, 11},
-    {car_row4_picture, 25, 15},
-    {car_row5_picture, 32, 19},
-    {car_row6_picture, 42, 26},
-    {car_player_picture, 50, 30},
-    {digit_bar_level_picture, 8, 3},
-    {digit_bar_upright_picture, 3, 8},
-    {bonus_sign_picture, 41, 26},
-    {banner_push_start_picture, 128, 16},
-    {banner_game_over_picture, 128, 16},
-    {banner_crash_picture, 128, 16},
-    {banner_out_of_fuel_picture, 128, 16},
-    {credit_banner_picture, 80, 15},
-    {left_edge0_picture, 2, 2},
-    {left_edge1_picture, 8, 8},
-    {left_edge2_picture, 12, 10},
-    {left_edge3_picture, 15, 12},
-    {left_edge4_picture, 23, 19},
-    {left_edge5_picture, 36, 27},
-    {left_edge6_picture, 47, 34},
-    {right_edge0_picture, 2, 2},
-    {right_edge1_picture, 8, 8},
-    {right_edge2_picture, 12, 10},
-    {right_edge3_picture, 15, 12},
-    {right_edge4_picture, 23, 19},
-    {right_edge5_picture, 36, 27},
-    {right_edge6_picture, 47, 34},
-    {pump0_picture, 4, 4},
-    {pump1_picture, 12, 12},
-    {pump2_picture, 16, 16},
-    {pump3_picture, 24, 24},
-    {pump4_picture, 32, 32},
-    {pump5_picture, 40, 40},
-    {pump6_picture, 48, 48},
-    {fuel_bar_picture, 2, 15},
-    {cash0_picture, 4, 3},
-    {cash1_picture, 6, 5},
-    {cash2_picture, 10, 9},
-    {cash3_picture, 14, 13},
-    {cash4_picture, 22, 20},
-    {cash5_picture, 30, 27},
-    {cash6_picture, 38, 34},
-    {banner_cash_picture, 128, 16},
-    {banner_refueling_picture, 128, 16},
-};
-static_assert(one_row_per_picture_in_order(picture_sizes), "a size for every picture, in ImageSet order");
-
+// The ruled positions below are worked out from the pictures' sizes in
+// picture_catalogue; a test checks those sizes against the pictures as loaded.
 namespace {
 static_assert(picture_steps == row_count, "one picture size for each distance row");
 constexpr ImageSetIndex spare_car_picture = car_row5_picture;  // the row-5 traffic car again
@@ -75,20 +25,22 @@ constexpr int road_centre_x = 160;
 // The oncoming cars: the centre lane centred on the road, the side lanes a
 // car's width and a little more to either side, rows spreading downwards.
 constexpr int traffic_x(int lane, int row) {
-    const int width = picture_sizes[car_row0_picture + row].width;
+    const int width = picture_catalogue[car_row0_picture + row].width;
     return road_centre_x + (lane - 1) * (width + row + 2) - width / 2;
 }
 constexpr int traffic_y(int row) { return 2 * row * row + 4 * row + 81; }
 
-constexpr int player_slot_x(int slot) { return 3 + slot * (picture_sizes[car_player_picture].width + 16); }
+constexpr int player_slot_x(int slot) {
+    return 3 + slot * (picture_catalogue[car_player_picture].width + 16);
+}
 constexpr int player_slot_y = 208;
 
-constexpr int spare_car_x(int car) { return 1 + car * (picture_sizes[spare_car_picture].width + 2); }
+constexpr int spare_car_x(int car) { return 1 + car * (picture_catalogue[spare_car_picture].width + 2); }
 constexpr int spare_car_y = 3;
 
 // Seven-segment digits, 18 pixels apart: bars w x h laid around a 2-pixel gap.
-constexpr int bar_length = picture_sizes[horizontal_bar_picture].width;
-constexpr int bar_thickness = picture_sizes[horizontal_bar_picture].height;
+constexpr int bar_length = picture_catalogue[horizontal_bar_picture].width;
+constexpr int bar_thickness = picture_catalogue[horizontal_bar_picture].height;
 constexpr int digit_pitch = bar_length + 2 * bar_thickness + 4;
 constexpr int digit_bar_x(int digit, int place) {
     const int left = digit_pitch * digit;
@@ -112,7 +64,7 @@ constexpr int digit_bar_y(int place) {
     }
 }
 
-constexpr int bonus_sign_x = 319 - picture_sizes[bonus_sign_picture].width;
+constexpr int bonus_sign_x = 319 - picture_catalogue[bonus_sign_picture].width;
 
 constexpr int fuel_bar_x(int bar) { return 240 + 5 * bar; }
 constexpr int fuel_bar_y = 5;

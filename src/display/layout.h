@@ -19,14 +19,6 @@ struct SegmentLayout {
 };
 extern const SegmentLayout segment_layout[segment_count];
 
-struct PictureSize {
-    ImageSetIndex picture;
-    int width;
-    int height;
-};
-// The pictures' sizes, from which the ruled positions are worked out.
-extern const PictureSize picture_sizes[picture_count];
-
 // Once at start-up, after the video mode is set: work surface, background,
 // pictures, segments, groups and colour keys. Only the spare cars are lit
 // afterwards. A picture or surface that cannot be made ends the process with

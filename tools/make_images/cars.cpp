@@ -1,15 +1,12 @@
 // The car seen from behind, in the eight sizes of the road's distance steps.
-#include <cstdio>
-#include <cstdlib>
-
 #include "pictures.h"
 
 // Every car is drawn from the same parts, top to bottom: a roof that widens
 // by a pixel on each side per row, a rear window framed by two pillars, the
 // body with two tail-light openings, and two wheels with a gap between them.
 // Each row is drawn whole and symmetric about the picture's centre line.
+// The picture's size is the canvas's, from the game's list of its pictures.
 struct CarDesign {
-    int width, height;
     int top_margin;  // empty rows above the roof
     int roof_rows;
     int roof_left;  // left end of the roof's top row
@@ -28,14 +25,14 @@ struct CarDesign {
 
 // clang-format off
 static const CarDesign car_designs[] = {
-    {8, 6, 1, 1, 2, 1, 2, 2, 1, 1, 1, {0, 0}, 0, 0, 0, 0, 1, 1, 1},           // 0 row 0, at the horizon
-    {11, 7, 0, 1, 2, 2, 3, 3, 1, 1, 2, {0, 0}, 2, 1, 1, 1, 2, 1, 2},          // 1 row 1
-    {13, 8, 0, 1, 2, 2, 4, 3, 1, 1, 3, {0, 0}, 2, 2, 1, 1, 2, 1, 3},          // 2 row 2
-    {17, 11, 0, 1, 3, 3, 5, 3, 2, 1, 5, {1, 0}, 3, 2, 2, 1, 2, 2, 3},         // 3 row 3
-    {25, 15, 0, 2, 4, 4, 7, 4, 2, 1, 6, {1, 0}, 4, 2, 2, 2, 3, 3, 4},         // 4 row 4
-    {32, 19, 0, 3, 5, 5, 8, 5, 2, 1, 7, {1, 0}, 5, 3, 3, 2, 4, 4, 5},         // 5 row 5, also the spare cars
-    {42, 26, 0, 4, 7, 7, 11, 7, 3, 2, 10, {2, 1}, 7, 3, 4, 3, 5, 5, 7},       // 6 row 6, nearest
-    {50, 30, 0, 4, 8, 8, 13, 8, 4, 2, 12, {2, 1}, 8, 4, 5, 3, 6, 6, 8},       // 7 the player's car
+    {1, 1, 2, 1, 2, 2, 1, 1, 1, {0, 0}, 0, 0, 0, 0, 1, 1, 1},    // 0 row 0, at the horizon
+    {0, 1, 2, 2, 3, 3, 1, 1, 2, {0, 0}, 2, 1, 1, 1, 2, 1, 2},    // 1 row 1
+    {0, 1, 2, 2, 4, 3, 1, 1, 3, {0, 0}, 2, 2, 1, 1, 2, 1, 3},    // 2 row 2
+    {0, 1, 3, 3, 5, 3, 2, 1, 5, {1, 0}, 3, 2, 2, 1, 2, 2, 3},    // 3 row 3
+    {0, 2, 4, 4, 7, 4, 2, 1, 6, {1, 0}, 4, 2, 2, 2, 3, 3, 4},    // 4 row 4
+    {0, 3, 5, 5, 8, 5, 2, 1, 7, {1, 0}, 5, 3, 3, 2, 4, 4, 5},    // 5 row 5, also the spare cars
+    {0, 4, 7, 7, 11, 7, 3, 2, 10, {2, 1}, 7, 3, 4, 3, 5, 5, 7},  // 6 row 6, nearest
+    {0, 4, 8, 8, 13, 8, 4, 2, 12, {2, 1}, 8, 4, 5, 3, 6, 6, 8},  // 7 the player's car
 };
 // clang-format on
 static_assert(sizeof car_designs / sizeof car_designs[0] == 8, "one design per car size");
@@ -59,17 +56,13 @@ static void clear_symmetric(Canvas &canvas, int y0, int y1, int left, int width)
 
 void draw_car(Canvas &canvas, int step) {
     const CarDesign &car = car_designs[step];
-    if (car.width != canvas.width || car.height != canvas.height) {
-        std::fprintf(stderr, "make_images: car %d has the wrong size\n", step);
-        std::exit(1);
-    }
     int y = car.top_margin;
     for (int row = 0; row < car.roof_rows; ++row) symmetric_row(canvas, y++, car.roof_left - row);
     for (int row = 0; row < car.window_rows; ++row, ++y) {
         const int last = car.window_rows - 1;
         symmetric_row(canvas, y, interpolate(car.pillar_left_top, car.pillar_left_bottom, row, last));
         const int opening = interpolate(car.window_left_top, car.window_left_bottom, row, last);
-        clear_rect(canvas, opening, y, car.width - 1 - opening, y);
+        clear_rect(canvas, opening, y, canvas.width - 1 - opening, y);
     }
     const int body_top = y;
     for (int row = 0; row < car.body_rows; ++row)
@@ -79,6 +72,7 @@ void draw_car(Canvas &canvas, int step) {
                         car.light_left, car.light_width);
     for (int row = 0; row < car.wheel_rows; ++row, ++y) {
         ink_rect(canvas, car.wheel_left, y, car.wheel_left + car.wheel_width - 1, y);
-        ink_rect(canvas, car.width - car.wheel_left - car.wheel_width, y, car.width - 1 - car.wheel_left, y);
+        ink_rect(canvas, canvas.width - car.wheel_left - car.wheel_width, y,
+                 canvas.width - 1 - car.wheel_left, y);
     }
 }

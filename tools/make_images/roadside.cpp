@@ -1,14 +1,11 @@
 // The road-edge stripes and the fuel pumps beside the road.
-#include <cstdio>
-#include <cstdlib>
-
 #include "pictures.h"
 
 // A left stripe is a band along the diagonal from the lower-left corner to
 // the upper-right one. Its left edge is a straight line; its thickness grows
 // by a pixel at each listed band row, so the band thickens toward the viewer.
+// Its size is the canvas's.
 struct StripeDesign {
-    int width, height;
     int first_row;  // top row of the band; rows above it are empty
     int top_thickness;
     int thicker_from[3];  // band rows (from first_row) where it grows; -1 unused
@@ -16,22 +13,22 @@ struct StripeDesign {
 
 // clang-format off
 static const StripeDesign stripe_designs[] = {
-    {2, 2, 0, 1, {-1, -1, -1}},     // 0 farthest: the two diagonal pixels
-    {8, 8, 0, 1, {1, -1, -1}},      // 1 two pixels, one on the top row
-    {12, 10, 0, 2, {5, -1, -1}},    // 2 two, then three
-    {15, 12, 0, 3, {6, -1, -1}},    // 3 three, then four
-    {23, 19, 1, 4, {6, 12, -1}},    // 4 four to six, top row empty
-    {36, 27, 0, 6, {7, 14, 20}},    // 5 six to nine
-    {47, 34, 0, 9, {9, 17, 26}},    // 6 nearest: nine to twelve
+    {0, 1, {-1, -1, -1}},  // 0 farthest: the two diagonal pixels
+    {0, 1, {1, -1, -1}},   // 1 two pixels, one on the top row
+    {0, 2, {5, -1, -1}},   // 2 two, then three
+    {0, 3, {6, -1, -1}},   // 3 three, then four
+    {1, 4, {6, 12, -1}},   // 4 four to six, top row empty
+    {0, 6, {7, 14, 20}},   // 5 six to nine
+    {0, 9, {9, 17, 26}},   // 6 nearest: nine to twelve
 };
 // clang-format on
 static_assert(sizeof stripe_designs / sizeof stripe_designs[0] == 7, "one design per stripe size");
 
 void draw_left_edge_stripe(Canvas &canvas, int step) {
     const StripeDesign &stripe = stripe_designs[step];
-    const int band_rows = stripe.height - stripe.first_row;
+    const int band_rows = canvas.height - stripe.first_row;
     const int last = band_rows - 1;
-    const int top_left = stripe.width - stripe.top_thickness;
+    const int top_left = canvas.width - stripe.top_thickness;
     for (int row = 0; row < band_rows; ++row) {
         int thickness = stripe.top_thickness;
         for (int grow_row : stripe.thicker_from)
@@ -45,9 +42,8 @@ void draw_left_edge_stripe(Canvas &canvas, int step) {
 // A pump seen from the front: a body with a rounded top, a framed window
 // with a price display, a foot, and a hose that hangs in a U beside the body
 // and rises to the nozzle with its grip. Sizes from 12x12 up share this
-// design; the 4x4 is a plain block.
+// design; the 4x4 is a plain block. Its size is the canvas's.
 struct PumpDesign {
-    int size;
     int body_left, body_right, body_bottom;
     int rounded_rows;               // top rows, each one pixel narrower per side going up
     int foot_left, foot_right;      // the foot fills the rows below the body
@@ -65,15 +61,15 @@ struct PumpDesign {
 
 // clang-format off
 static const PumpDesign pump_designs[] = {
-    // size, body l r bottom, rounded, foot l r, window top bottom frame, dashes row rows length count,
+    // body l r bottom, rounded, foot l r, window top bottom frame, dashes row rows length count,
     // hose, outlet, drop top bottom, U bottom, riser left top, grip top bottom left right
-    {4, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                // 0 farthest, a block
-    {12, 2, 7, 10, 1, 1, 8, 1, 3, 1, 2, 1, 2, 1, 1, 5, 9, 9, 10, 11, 1, 0, 0, 0, 0},            // 1
-    {16, 3, 9, 14, 1, 2, 10, 1, 4, 1, 2, 1, 3, 1, 1, 6, 11, 11, 13, 13, 1, 3, 5, 12, 14},       // 2, also the fuel icon
-    {24, 4, 14, 22, 2, 3, 15, 2, 7, 2, 4, 1, 2, 2, 1, 10, 16, 17, 21, 20, 2, 5, 8, 18, 21},     // 3
-    {32, 5, 19, 30, 2, 3, 20, 2, 9, 2, 5, 2, 2, 3, 2, 13, 21, 22, 29, 27, 2, 7, 12, 25, 29},    // 4
-    {40, 7, 23, 37, 3, 4, 25, 3, 12, 2, 6, 2, 3, 3, 2, 16, 25, 27, 37, 33, 3, 9, 15, 31, 35},   // 5
-    {48, 8, 28, 45, 3, 5, 30, 3, 14, 3, 7, 2, 3, 3, 2, 19, 30, 33, 44, 40, 3, 11, 18, 37, 42},  // 6 nearest
+    {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},               // 0 farthest, a block
+    {2, 7, 10, 1, 1, 8, 1, 3, 1, 2, 1, 2, 1, 1, 5, 9, 9, 10, 11, 1, 0, 0, 0, 0},            // 1
+    {3, 9, 14, 1, 2, 10, 1, 4, 1, 2, 1, 3, 1, 1, 6, 11, 11, 13, 13, 1, 3, 5, 12, 14},       // 2, also the fuel icon
+    {4, 14, 22, 2, 3, 15, 2, 7, 2, 4, 1, 2, 2, 1, 10, 16, 17, 21, 20, 2, 5, 8, 18, 21},     // 3
+    {5, 19, 30, 2, 3, 20, 2, 9, 2, 5, 2, 2, 3, 2, 13, 21, 22, 29, 27, 2, 7, 12, 25, 29},    // 4
+    {7, 23, 37, 3, 4, 25, 3, 12, 2, 6, 2, 3, 3, 2, 16, 25, 27, 37, 33, 3, 9, 15, 31, 35},   // 5
+    {8, 28, 45, 3, 5, 30, 3, 14, 3, 7, 2, 3, 3, 2, 19, 30, 33, 44, 40, 3, 11, 18, 37, 42},  // 6 nearest
 };
 // clang-format on
 static_assert(sizeof pump_designs / sizeof pump_designs[0] == 7, "one design per pump size");
@@ -122,10 +118,6 @@ static void draw_hose(Canvas &canvas, const PumpDesign &pump) {
 
 void draw_pump(Canvas &canvas, int step) {
     const PumpDesign &pump = pump_designs[step];
-    if (pump.size != canvas.width || pump.size != canvas.height) {
-        std::fprintf(stderr, "make_images: pump %d has the wrong size\n", step);
-        std::exit(1);
-    }
     if (pump.rounded_rows == 0 && pump.window_bottom == 0) {
         // Too small for any detail: a two-pixel block with its top-right pixel cut.
         ink_rect(canvas, pump.body_left, 0, pump.body_right, pump.body_bottom);
@@ -136,7 +128,7 @@ void draw_pump(Canvas &canvas, int step) {
         const int inset = y < pump.rounded_rows ? pump.rounded_rows - y : 0;
         ink_rect(canvas, pump.body_left + inset, y, pump.body_right - inset, y);
     }
-    ink_rect(canvas, pump.foot_left, pump.body_bottom + 1, pump.foot_right, pump.size - 1);
+    ink_rect(canvas, pump.foot_left, pump.body_bottom + 1, pump.foot_right, canvas.height - 1);
 
     const int window_left = pump.body_left + pump.frame, window_right = pump.body_right - pump.frame;
     clear_rect(canvas, window_left, pump.window_top, window_right, pump.window_bottom);

@@ -61,8 +61,8 @@ void draw_fuel_bar(Canvas &canvas) { ink_rect(canvas, 0, 0, canvas.width - 1, ca
 
 // A black block with a dollar sign cut out of it. The two nearest signs also
 // carry a few near-black pixels under the S's top bar, beside the stroke.
+// Its size is the canvas's.
 struct CashSignDesign {
-    int width, height;
     int s_left, s_top, s_right, s_bottom;  // the S's box; with stroke 0 the box is a plain hole
     int s_stroke;
     int stem_left, stem_width;  // the vertical stroke
@@ -73,13 +73,13 @@ struct CashSignDesign {
 
 // clang-format off
 static const CashSignDesign cash_sign_designs[] = {
-    {4, 3, 1, 1, 2, 1, 0, 0, 0, 0, 0, false, 0, 0, 0, 0},              // 0 farthest: a 2x1 hole
-    {6, 5, 2, 1, 3, 3, 0, 0, 0, 0, 0, false, 0, 0, 0, 0},              // 1 a 2x3 hole
-    {10, 9, 3, 2, 6, 6, 1, 4, 2, 1, 7, false, 0, 0, 0, 0},             // 2 a thin S with stubs
-    {14, 13, 4, 3, 9, 9, 1, 6, 2, 1, 11, false, 0, 0, 0, 0},           // 3
-    {22, 20, 7, 4, 14, 15, 2, 10, 2, 2, 17, true, 0, 0, 0, 0},         // 4
-    {30, 27, 9, 6, 20, 20, 2, 14, 2, 3, 23, true, 12, 8, 2, 1},        // 5
-    {38, 34, 12, 8, 25, 25, 2, 18, 2, 4, 29, true, 16, 10, 2, 2},      // 6 nearest
+    {1, 1, 2, 1, 0, 0, 0, 0, 0, false, 0, 0, 0, 0},        // 0 farthest: a 2x1 hole
+    {2, 1, 3, 3, 0, 0, 0, 0, 0, false, 0, 0, 0, 0},        // 1 a 2x3 hole
+    {3, 2, 6, 6, 1, 4, 2, 1, 7, false, 0, 0, 0, 0},        // 2 a thin S with stubs
+    {4, 3, 9, 9, 1, 6, 2, 1, 11, false, 0, 0, 0, 0},       // 3
+    {7, 4, 14, 15, 2, 10, 2, 2, 17, true, 0, 0, 0, 0},     // 4
+    {9, 6, 20, 20, 2, 14, 2, 3, 23, true, 12, 8, 2, 1},    // 5
+    {12, 8, 25, 25, 2, 18, 2, 4, 29, true, 16, 10, 2, 2},  // 6 nearest
 };
 // clang-format on
 static_assert(sizeof cash_sign_designs / sizeof cash_sign_designs[0] == 7, "one design per cash sign size");

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "assets/image_set_xpm.h"
 #include "display/frame.h"
@@ -35,31 +36,23 @@ constexpr Uint32 checker_light = 0xE4E4E4;
 constexpr Uint32 checker_dark = 0xC8C8C8;
 constexpr Uint16 key_565 = 0xF81F;  // magenta on the 16-bit screen
 
-// The sheet's rows of pictures, each ended by end_of_row.
-constexpr int end_of_row = -1;
-constexpr int max_row_length = 9;
-const int sheet_rows[][max_row_length] = {
-    // cars, far to near, and the player's
-    {car_row0_picture, car_row1_picture, car_row2_picture, car_row3_picture, car_row4_picture,
-     car_row5_picture, car_row6_picture, car_player_picture, end_of_row},
-    // left road-edge stripes
-    {left_edge0_picture, left_edge1_picture, left_edge2_picture, left_edge3_picture, left_edge4_picture,
-     left_edge5_picture, left_edge6_picture, end_of_row},
-    // right road-edge stripes
-    {right_edge0_picture, right_edge1_picture, right_edge2_picture, right_edge3_picture, right_edge4_picture,
-     right_edge5_picture, right_edge6_picture, end_of_row},
-    // pumps and the fuel-gauge bar
-    {pump0_picture, pump1_picture, pump2_picture, pump3_picture, pump4_picture, pump5_picture, pump6_picture,
-     fuel_bar_picture, end_of_row},
-    // cash signs
-    {cash0_picture, cash1_picture, cash2_picture, cash3_picture, cash4_picture, cash5_picture, cash6_picture,
-     end_of_row},
-    // digit bars, $50 sign, credit banner
-    {digit_bar_level_picture, digit_bar_upright_picture, bonus_sign_picture, credit_banner_picture,
-     end_of_row},
-    {banner_push_start_picture, banner_game_over_picture, end_of_row},
-    {banner_crash_picture, banner_out_of_fuel_picture, end_of_row},
-    {banner_cash_picture, banner_refueling_picture, end_of_row},
+// The sheet's arrangement: runs of pictures in ImageSet order, first to
+// last, each starting a row of the sheet or going on with the row before.
+struct SheetRun {
+    ImageSetIndex first, last;
+    bool starts_row;
+};
+const SheetRun sheet_runs[] = {
+    {car_row0_picture, car_player_picture, true},                 // cars, far to near, and the player's
+    {left_edge0_picture, left_edge6_picture, true},               // left road-edge stripes
+    {right_edge0_picture, right_edge6_picture, true},             // right road-edge stripes
+    {pump0_picture, fuel_bar_picture, true},                      // pumps and the fuel-gauge bar
+    {cash0_picture, cash6_picture, true},                         // cash signs
+    {digit_bar_level_picture, bonus_sign_picture, true},          // digit bars, $50 sign,
+    {credit_banner_picture, credit_banner_picture, false},        // and the credit banner
+    {banner_push_start_picture, banner_game_over_picture, true},  // the banners, two a row
+    {banner_crash_picture, banner_out_of_fuel_picture, true},
+    {banner_cash_picture, banner_refueling_picture, true},
 };
 
 // 3x5 digits for the index labels.
@@ -74,6 +67,25 @@ const char *const label_digits[10][5] = {
 void fail(const std::string &message) {
     std::fprintf(stderr, "picture_sheet: %s\n", message.c_str());
     std::exit(1);
+}
+
+// The sheet's rows of pictures; ends the program unless every picture of the
+// ImageSet stands on the sheet exactly once.
+std::vector<std::vector<int>> sheet_rows() {
+    std::vector<std::vector<int>> rows;
+    std::vector<int> times_shown(picture_count, 0);
+    for (const SheetRun &run : sheet_runs) {
+        if (run.starts_row || rows.empty()) rows.emplace_back();
+        for (int picture = run.first; picture <= run.last; ++picture) {
+            rows.back().push_back(picture);
+            ++times_shown[picture];
+        }
+    }
+    for (int picture = 0; picture < picture_count; ++picture)
+        if (times_shown[picture] != 1)
+            fail("picture " + std::to_string(picture) + " stands on the sheet " +
+                 std::to_string(times_shown[picture]) + " times, not once");
+    return rows;
 }
 
 SDL_Surface *make_canvas(int width, int height) {
@@ -155,25 +167,26 @@ void save_png(SDL_Surface *canvas, const std::string &path) {
 void write_sheet(const std::string &path) {
     SDL_Surface *pictures[picture_count];
     for (int i = 0; i < picture_count; ++i) pictures[i] = read_picture(image_xpm[i]);
+    const std::vector<std::vector<int>> rows = sheet_rows();
     int sheet_width = 0, sheet_height = margin;
-    for (const auto &row : sheet_rows) {
+    for (const std::vector<int> &row : rows) {
         int width = margin, height = 0;
-        for (int k = 0; k < max_row_length && row[k] != end_of_row; ++k) {
-            width += cell_width(pictures[row[k]], row[k]) + margin;
-            if (pictures[row[k]]->h > height) height = pictures[row[k]]->h;
+        for (int index : row) {
+            width += cell_width(pictures[index], index) + margin;
+            if (pictures[index]->h > height) height = pictures[index]->h;
         }
         if (width > sheet_width) sheet_width = width;
         sheet_height += label_height + 8 + height * sheet_scale + margin;
     }
     SDL_Surface *sheet = make_canvas(sheet_width, sheet_height);
     int top = margin;
-    for (const auto &row : sheet_rows) {
+    for (const std::vector<int> &row : rows) {
         int left = margin, height = 0;
-        for (int k = 0; k < max_row_length && row[k] != end_of_row; ++k) {
-            SDL_Surface *picture = pictures[row[k]];
-            draw_label(sheet, row[k], left, top);
+        for (int index : row) {
+            SDL_Surface *picture = pictures[index];
+            draw_label(sheet, index, left, top);
             draw_enlarged(sheet, picture, left, top + label_height + 8, sheet_scale, true);
-            left += cell_width(picture, row[k]) + margin;
+            left += cell_width(picture, index) + margin;
             if (picture->h > height) height = picture->h;
         }
         top += label_height + 8 + height * sheet_scale + margin;
