@@ -82,6 +82,7 @@ const KeyCase key_cases[] = {
     {SDLK_g, press_toggle_ghosts},  // the shell's own: the unlit segments faintly
     {SDLK_p, press_toggle_pause},     {SDLK_PAUSE, press_toggle_pause},
     {SDLK_F1, press_show_keys},       {SDLK_h, press_show_keys},  // the keys card
+    {SDLK_w, press_watch_best_game},                              // watch the best game
 };
 
 TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {
@@ -94,7 +95,7 @@ TEST_F(DesktopBindingTest, EachBoundKeyPressesItsButtonOnKeyDownOnly) {
 
 TEST_F(DesktopBindingTest, OtherKeysPressNothing) {
     // Neighbours of the bound keys, and the handheld's own numbers as digits.
-    const SDLKey unbound[] = {SDLK_UP,        SDLK_DOWN, SDLK_w,      SDLK_s,     SDLK_e,
+    const SDLKey unbound[] = {SDLK_UP,        SDLK_DOWN, SDLK_x,      SDLK_s,     SDLK_e,
                               SDLK_BACKSPACE, SDLK_TAB,  SDLK_LSHIFT, SDLK_LCTRL, SDLK_F2,
                               SDLK_2,         SDLK_6,    SDLK_8,      SDLK_KP2,   SDLK_KP_MULTIPLY};
     for (SDLKey key : unbound) {

@@ -163,8 +163,8 @@ TEST(DesktopKept, TheBestScoreTheVolumeAndTheMuteAreKeptFromOneRunToTheNext) {
     // Muted or not, the game plays the same frames.
     EXPECT_EQ(game_one_digest(second.out), game_one_digest(first.out));
     EXPECT_NE(game_one_digest(first.out), "");
-    // Nothing half-written is left beside the records.
-    EXPECT_EQ(listing(kept.folder()), "best-score\nsound\n");
+    // Nothing half-written is left beside the records and the games kept.
+    EXPECT_EQ(listing(kept.folder()), "best-game.lcdreplay\nbest-score\nlast-game.lcdreplay\nsound\n");
 }
 
 // Escape, or closing the window, ends a game too: its score counts.

@@ -274,6 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
         Place{"the_page_help_line",
               page_names,
               true,
-              {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
+              {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -", "W"}}),
     [](const ::testing::TestParamInfo<Place> &info) { return std::string(info.param.name); });
 }  // namespace

@@ -24,6 +24,16 @@
 //                 screen before and after the game, and two presses of the
 //                 volume down key and one of M (mute) on the title before
 //                 the game (the desktop)
+//   drive         like game_over, the car steered by a simple driver that
+//                 reads the lit segments as a player reads the screen: it
+//                 keeps out of the way of the cars, fetches cash and refuels
+//                 for two minutes, then lets go of the wheel until the
+//                 game ends (what made the long game of tests/replays)
+//   watch_best    like game_over, then W on the second title screen: the
+//                 best game kept watched, with the window's title noted
+//                 (the desktop), then quit with 9 from the third
+//   watch FILE    watch the replay FILE as `lcdrive --replay FILE` does,
+//                 then end (desktop and browser builds)
 //   storm N [S]   N random presses and releases of every button (and, on the
 //                 desktop, keys and pad moves) over many games, checking the
 //                 game's invariants at every frame, then quit. The games are
@@ -47,9 +57,11 @@
 #include "game/attract.h"
 #include "game/buttons.h"
 #include "game/score.h"
+#include "platform/platform.h"
 #include "platform/scripted.h"
 #include "screen_rules.h"
 #include "shell/program.h"
+#include "shell/replays.h"
 #include "test_support.h"
 
 namespace {
@@ -293,12 +305,83 @@ void on_attract_frame() {
     }
 #endif
     if (frames_in_phase != 3) return;
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (scenario == "watch_best" && attract_visits == 2) {
+        push_key_down(SDLK_w);
+        return;
+    }
+#endif
     if (attract_visits == 1) {
         push_button_down(button_start);
         push_button_up(button_start);
     } else {
         push_button_down(scenario == "abandon" ? button_quit : button_select);
     }
+}
+
+// The drive scenario's driver, once every few frames: the place to make for
+// (the cash on the left shoulder while no note is carried, the pump on the
+// right one while it is), one step toward it when the place beside is clear,
+// and out of a lane with a car about to reach the car.
+// How soon a car reaches the car at `slot`: 2 when it stands in the nearest
+// row (the next traffic step is a crash), 1 in the row before, else 0.
+int danger_at(int slot) {
+    if (slot == left_shoulder || slot == right_shoulder) return 0;
+    const int lane = slot - 1;
+    if (traffic_grid[lane][nearest_row]->lit) return 2;
+    return traffic_grid[lane][nearest_row - 1]->lit ? 1 : 0;
+}
+
+bool on_its_way(Segment *const track[row_count]) {
+    for (int row = 0; row < nearest_row; ++row)
+        if (track[row]->lit) return true;
+    return false;
+}
+
+// The press last made, from which place: the next waits until it is done
+// (the car has moved) or a dozen frames have passed (it was refused).
+int pressed_at_slot = -1;
+int frames_since_press = 0;
+
+// Two minutes of the game's 25 ticks a second.
+constexpr int driving_frames = 2 * 60 * 25;
+
+void drive() {
+    if (frames_in_phase > driving_frames) return;
+    const int slot = lit_slot();
+    if (slot < 0) return;
+    if (slot == pressed_at_slot && ++frames_since_press < 4) return;
+    pressed_at_slot = -1;
+    const bool cash_open = on_its_way(cash_track) && !bonus_sign->lit;
+    const bool pump_open = on_its_way(pump_track) && bonus_sign->lit;
+    int target = 2;
+    if (cash_open)
+        target = left_shoulder;
+    else if (pump_open)
+        target = right_shoulder;
+    int best = slot;
+    int best_cost = 1000;
+    for (int next = slot - 1; next <= slot + 1; ++next) {
+        if (next < left_shoulder || next > right_shoulder) continue;
+        if (next == left_shoulder && next != slot && !cash_open) continue;
+        if (next == right_shoulder && next != slot && !pump_open) continue;
+        const int distance = next > target ? next - target : target - next;
+        const int cost = danger_at(next) * 10 + distance;
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = next;
+        }
+    }
+    if (std::getenv("LCDRIVE_DRIVE_DEBUG"))
+        note("f%d slot %d target %d best %d d%d%d%d spare %d", frames_in_phase, slot, target, best,
+             danger_at(1), danger_at(2), danger_at(3),
+             spare_cars[0].lit + spare_cars[1].lit + spare_cars[2].lit);
+    if (best == slot) return;
+    // Pressed and let go, as a player does; then a few frames to see it done.
+    push_button_down(best < slot ? button_left : button_right);
+    push_button_up(best < slot ? button_left : button_right);
+    pressed_at_slot = slot;
+    frames_since_press = 0;
 }
 
 void on_game_frame() {
@@ -312,8 +395,9 @@ void on_game_frame() {
     if (scenario == "pause" &&
         (frames_in_phase == first_pause_frame || frames_in_phase == second_pause_frame))
         pause_for_many_ticks(frames_in_phase);
-    // One extra tick per frame plays the game as fast as it can be drawn.
-    push_tick();
+    // One extra tick per frame plays the game as fast as it can be drawn;
+    // the driver plays at the game's own pace, so that it sees what it steers.
+    if (scenario != "drive") push_tick();
     if (scenario == "storm") {
         if (frames_in_phase == 1) score_at_last_frame = 0;
         check_invariants();
@@ -322,6 +406,10 @@ void on_game_frame() {
     }
     if (frames_in_phase == 1)
         note("game starts with %d segments lit, score %s", lit_count(), read_score_digits().c_str());
+#ifdef LCDRIVE_PLATFORM_desktop
+    if (scenario == "watch_best" && frames_in_phase == 1)
+        note("game window title: %s", window_title().c_str());
+#endif
     if (games_played == 1 && frames_in_phase == during_game_frame) run_command_during_game();
     if (scenario == "abandon" && frames_in_phase == 200) push_button_down(button_quit);
     if (scenario == "escape_then_close" && frames_in_phase == 200) {
@@ -329,6 +417,7 @@ void on_game_frame() {
         close_window();
     }
     if (scenario == "close_window" && frames_in_phase == 200) push_quit();
+    if (scenario == "drive") drive();
     if (scenario == "record" && frames_in_phase % 4 == 0) {
         if (random_below(3) == 0) push_button_down(random_below(2) ? button_left : button_right);
         char path[512];
@@ -427,7 +516,7 @@ int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s game_over|abandon|close_window|escape_then_close|pause|kept|"
-                     "record [frame directory]|storm N [seed]\n",
+                     "record [frame directory]|drive|watch FILE|storm N [seed]\n",
                      argv[0]);
         return 2;
     }
@@ -439,6 +528,9 @@ int main(int argc, char **argv) {
         if (argc > 3) seed = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     }
     input_random.seed(seed);
+    if (platform_traits.records_games) {
+        if (scenario == "watch" && (argc < 3 || !read_replay_to_watch(argv[2]))) return 2;
+    }
     scripted_run = {seed, on_frame_composed, on_loop_entered, on_loop_left, on_shutdown_step, on_frame_shown};
     const int status = run_program();
     if (scenario == "storm")

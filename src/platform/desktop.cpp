@@ -44,6 +44,8 @@ const char window_title[] = "lcdrive";
 bool paused_shown = false;
 bool kept_shown = false;
 KeptView kept_view = {};
+// While the best game kept is watched from the title, the title says so.
+bool watching_shown = false;
 // On the first title screen, until a game starts, the title names F1.
 bool keys_hint_shown = false;
 bool keys_hint_said = false;
@@ -57,8 +59,9 @@ void show_window_title() {
     char best[8 + best_text_size] = "";
     if (kept_shown && kept_view.best_text[0] != '\0')
         std::snprintf(best, sizeof best, "%s%s", dash, kept_view.best_text);
-    char title[128];
-    std::snprintf(title, sizeof title, "%s%s%s%s%s%s%s", window_title, paused_shown ? " (paused)" : "", best,
+    char title[160];
+    std::snprintf(title, sizeof title, "%s%s%s%s%s%s%s%s", window_title,
+                  watching_shown ? " - watching the best game" : "", paused_shown ? " (paused)" : "", best,
                   kept_shown && kept_view.muted ? dash : "", kept_shown && kept_view.muted ? "muted" : "",
                   keys_hint_shown ? dash : "", keys_hint_shown ? "F1: keys" : "");
     SDL_WM_SetCaption(title, window_title);
@@ -71,6 +74,7 @@ void show_window_title() {
 // checks all five against the key tables.
 const char usage_text[] =
     "Usage: lcdrive [--help | --version]\n"
+    "       lcdrive --replay FILE [--check]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
     "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
     "on the right shoulder.\n"
@@ -86,12 +90,16 @@ const char usage_text[] =
     "  P, Pause                      pause or resume a game\n"
     "  F11, Alt+Enter                full screen or back to the window\n"
     "  F1, H                         the keys, over the picture (pauses a game)\n"
+    "  W                             watch the best game kept (title screen)\n"
     "Gamepad: the d-pad, the left stick or the shoulder buttons steer, A or\n"
     "Start starts a game, Start pauses or resumes one, Back abandons the game\n"
     "or quits. A game also pauses when the window loses the focus.\n"
     "\n"
-    "The best score, the volume and the mute are kept in\n"
-    "$XDG_DATA_HOME/lcdrive (by default ~/.local/share/lcdrive).\n"
+    "--replay FILE watches a recorded game (P pauses, Escape ends); with --check\n"
+    "it plays it with no window and says whether it plays as recorded.\n"
+    "\n"
+    "The best score, the volume, the mute and the last and best games are kept\n"
+    "in $XDG_DATA_HOME/lcdrive (by default ~/.local/share/lcdrive).\n"
     "\n"
     "The manual: man 6 lcdrive (data/lcdrive.6.in in the source), with how to play.\n";
 
@@ -108,6 +116,7 @@ const KeyBinding own_key_bindings[] = {
     {SDLK_p, press_toggle_pause, "P"},              // pause or resume a game
     {SDLK_PAUSE, press_toggle_pause, "Pause"},      // pause or resume a game
     {SDLK_F1, press_show_keys, "F1"},               // the keys card
+    {SDLK_w, press_watch_best_game, "W"},           // watch the best game kept, from the title
 };
 
 // The keys that fill the screen or give the window back, with the modifier
@@ -124,8 +133,8 @@ const FullScreenKey full_screen_keys[] = {
 };
 // The keys card, with the desktop's full-screen keys.
 constexpr KeysCardLines keys_card = keys_card_lines("F11, ALT+ENTER");
-static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 4,
-              "four keys of the desktop's own, twenty with the shared ones");
+static_assert(sizeof own_key_bindings / sizeof own_key_bindings[0] == 5,
+              "five keys of the desktop's own, twenty-one with the shared ones");
 
 // With SDL12COMPAT_USE_GAME_CONTROLLERS set, joystick 0 is a pad in SDL's
 // standard game-controller layout and these are its button numbers. They
@@ -315,6 +324,9 @@ extern const PlatformTraits platform_traits = {
     // windows and full-screen toggles show the screen's last frame again
     // (show_screen_again).
     false,
+    // records_games: every game, kept as the last and the best game
+    // beside the records; --replay and W watch one again.
+    true,
 };
 
 // As command-line programs answer: the first argument decides, and one that
@@ -406,6 +418,11 @@ void platform_show_paused(bool paused) {
 void platform_show_kept(const KeptView &view) {
     kept_shown = true;
     kept_view = view;
+    show_window_title();
+}
+
+void platform_show_watching(bool watching) {
+    watching_shown = watching;
     show_window_title();
 }
 

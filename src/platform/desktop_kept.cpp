@@ -17,7 +17,7 @@
 
 namespace {
 // The files' names in the folder, by KeptRecord.
-const char *const record_file_names[] = {"best-score", "sound"};
+const char *const record_file_names[] = {"best-score", "sound", "last-game.lcdreplay", "best-game.lcdreplay"};
 constexpr int record_count = sizeof record_file_names / sizeof record_file_names[0];
 // Names tried for a file moved aside: best-score.bad, then best-score.bad-2...
 constexpr int set_aside_names_tried = 100;

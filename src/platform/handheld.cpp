@@ -23,10 +23,14 @@ extern const PlatformTraits platform_traits = {
     false,  // keeps_records: the handheld keeps nothing between runs and says nothing of it
     false,  // ticks_never_pile_up: the handheld's timer pushes every tick, and a full queue loses ticks
     true,   // presents_every_frame: the LCD's frames, every one, as the device has always shown them
+    false,  // records_games: the handheld records nothing and writes nothing
 };
 
 // The launcher starts the game with no arguments, and any given are ignored.
 int platform_answer_arguments(int, char **) { return keep_starting; }
+
+// Never called: the handheld records no games to watch.
+void platform_show_watching(bool) {}
 
 void platform_before_video() {}
 

@@ -1,13 +1,13 @@
 // What a player keeps between runs, and where: shell/kept.cpp decides what
 // and when and is the only caller here, all on the main thread; the store
-// says where. Each record is one short text, read and replaced whole. One
-// store per binding, chosen when the program is built: desktop_kept.cpp (a
-// file each), web_kept.cpp (the page's storage) and null_kept.cpp (the
+// says where. Each record is one text (a short one, or a game kept as a
+// replay), read and replaced whole. One store per binding, chosen when the
+// program is built: desktop_kept.cpp (a file each), web_kept.cpp (the page's storage) and null_kept.cpp (the
 // handheld, which keeps nothing). kept.cpp calls none of them where the
 // binding's traits say it keeps no records (platform_traits.keeps_records).
 #pragma once
 
-enum class KeptRecord { best_score, sound };
+enum class KeptRecord { best_score, sound, last_game, best_game };
 
 // load_kept, once at start-up: null when records can be kept; otherwise why
 // not, for a person (no home folder), said once.

@@ -49,7 +49,7 @@ int button_for_pad(int pad_button, const PadBinding (&pads)[count]) {
 // from this one list when the program is built. The card names the keys of
 // the tables here and of the bindings' own, as --help and the page's help do
 // (desktop_key_documents_test holds the desktop's card to its tables).
-using KeysCardLines = std::array<KeysCardLine, 10>;
+using KeysCardLines = std::array<KeysCardLine, 11>;
 constexpr KeysCardLines keys_card_lines(const char *full_screen_keys) {
     return {{
         {"LEFT A / RIGHT D", "STEER"},
@@ -62,6 +62,7 @@ constexpr KeysCardLines keys_card_lines(const char *full_screen_keys) {
         {"M", "MUTE, SOUND ON"},
         {full_screen_keys, "FULL SCREEN"},
         {"F1, H", "THESE KEYS"},
+        {"W", "WATCH THE BEST GAME"},  // the desktop's own: last, so that the page leaves it out
     }};
 }
 inline KeysCard keys_card_of(const KeysCardLines &lines) {

@@ -20,6 +20,7 @@ enum ShellPress {
     press_start_or_toggle_pause = 103,  // a pad's Start: start a game from the title, pause or resume one
     press_toggle_mute = 104,            // M: mute or unmute the sound
     press_show_keys = 105,              // F1, H: the keys card over the picture, until any key
+    press_watch_best_game = 106,        // W: watch the best game kept, from the title
 };
 
 // What a binding is, fixed when the program is built: one row each, read by
@@ -54,6 +55,11 @@ struct PlatformTraits {
     // is left out, which spares the desktop's and the page's scaling and
     // presenting.
     bool presents_every_frame;
+    // game_loop.cpp, program.cpp and kept.cpp: true when every game is
+    // recorded as a replay, kept as the last and the best game, and
+    // replays can be watched (--replay, W on the title); false on the
+    // handheld, which records nothing and writes nothing.
+    bool records_games;
 };
 // Defined by the binding (handheld.cpp, desktop.cpp, web.cpp).
 extern const PlatformTraits platform_traits;
@@ -104,6 +110,10 @@ void platform_show_paused(bool paused);
 // card; a paused sign the binding shows of its own (the page's) is hidden
 // while the card shows, as the shell hides the sign it draws.
 void platform_show_keys_card(bool shown);
+// Main thread, when the best game kept is watched from the title (true) and
+// when the watching ends (false): say so outside the frame (the window's
+// title, the page).
+void platform_show_watching(bool watching);
 // Main thread, when the title screen comes (true) and when a game starts
 // (false): the first title screen says outside the frame how to see the keys.
 void platform_show_title_screen(bool on_title);

@@ -130,6 +130,9 @@ extern const PlatformTraits platform_traits = {
     // presents_every_frame: each frame handed over is converted and put on
     // the canvas, so one that shows nothing new is left out.
     false,
+    // records_games: every game, kept in the page's storage beside the
+    // records.
+    true,
 };
 
 // The page starts the game with no arguments.
@@ -175,7 +178,17 @@ void platform_show_paused(bool paused) {
         paused ? 1 : 0);
 }
 
-KeysCard platform_keys_card() { return keys_card_of(keys_card); }
+// Without the card's last line: W, which only the desktop binds.
+KeysCard platform_keys_card() { return {keys_card.data(), static_cast<int>(keys_card.size()) - 1}; }
+
+// The page says under the screen that the best game is being watched.
+void platform_show_watching(bool watching) {
+    EM_ASM(
+        {
+            if (Module.lcdriveWatching) Module.lcdriveWatching(!!$0);
+        },
+        watching ? 1 : 0);
+}
 
 // The page's pause sign stands aside while the card shows.
 void platform_show_keys_card(bool shown) {

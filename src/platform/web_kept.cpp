@@ -13,9 +13,11 @@
 namespace {
 // The items' keys, by KeptRecord; a key moved aside gets ".bad" (then
 // ".bad-2" ...) after it.
-const char *const record_keys[] = {"lcdrive.best-score", "lcdrive.sound"};
-const char *const record_places[] = {"the page's local storage item lcdrive.best-score",
-                                     "the page's local storage item lcdrive.sound"};
+const char *const record_keys[] = {"lcdrive.best-score", "lcdrive.sound", "lcdrive.last-game",
+                                   "lcdrive.best-game"};
+const char *const record_places[] = {
+    "the page's local storage item lcdrive.best-score", "the page's local storage item lcdrive.sound",
+    "the page's local storage item lcdrive.last-game", "the page's local storage item lcdrive.best-game"};
 
 const char *key_of(KeptRecord record) { return record_keys[static_cast<int>(record)]; }
 

@@ -13,10 +13,18 @@ constexpr Uint32 attract_tick_period_ms = 150;
 struct AttractLoop {
     AttractMode attract;
     SDL_Surface *screen;
+    bool watch_asked;  // the player asked to watch the best game
 };
 
 bool attract_loop_has_ended(void *data) {
-    return attract_has_ended(static_cast<AttractLoop *>(data)->attract);
+    const AttractLoop &loop = *static_cast<AttractLoop *>(data);
+    return loop.watch_asked || attract_has_ended(loop.attract);
+}
+
+// Asked before a choice ends the title, it ends it too.
+void attract_watch_step(void *data) {
+    AttractLoop &loop = *static_cast<AttractLoop *>(data);
+    if (!attract_has_ended(loop.attract)) loop.watch_asked = true;
 }
 
 void attract_tick_step(void *data) {
@@ -42,11 +50,12 @@ int run_attract(SDL_Surface *screen) {
     compose_screen_frame();
     show_composed_frame(screen);
     const SDL_TimerID timer = start_tick_timer(attract_tick_period_ms);
-    AttractLoop loop = {{}, screen};
+    AttractLoop loop = {{}, screen, false};
     start_attract(loop.attract);
-    const LoopSteps steps = {&loop, attract_loop_has_ended, attract_tick_step, attract_button_step, 0, false};
+    const LoopSteps steps = {&loop, attract_loop_has_ended, attract_tick_step, attract_button_step, 0,
+                             false, attract_watch_step};
     run_event_loop(timer, steps);
     // A quit request quits, whatever the title had chosen before it came.
     if (platform_quit_requested()) return quit_program;
-    return loop.attract.result;
+    return loop.watch_asked ? watch_best_game : loop.attract.result;
 }

@@ -102,6 +102,11 @@ void show_keys(LoopRun &run) {
     show_keys_card(true);
 }
 
+// W on the title: the title's loop ends, and the best game kept is watched.
+void watch_best_game_press(LoopRun &run) {
+    if (run.steps.watch_step != nullptr) run.steps.watch_step(run.steps.loop_data);
+}
+
 // The shell's own presses (platform.h). None reaches a loop's button step;
 // a press not in this table is a handheld button.
 struct ShellPressRule {
@@ -117,6 +122,7 @@ const ShellPressRule shell_press_rules[] = {
     {press_toggle_ghosts, true, true, toggle_ghosts_press},            // G
     {press_toggle_mute, true, true, toggle_mute},                      // M
     {press_show_keys, true, true, show_keys},                          // F1, H
+    {press_watch_best_game, true, false, watch_best_game_press},       // W, on the title only
 };
 
 const ShellPressRule *shell_press_rule(int press) {

@@ -25,6 +25,9 @@ struct LoopSteps {
     void (*button_step)(void *loop_data, int button);
     Uint32 sleep_after_button_ms;  // 0: no sleep
     bool can_pause;                // a game can be paused, the title cannot
+    // The title's: the player asked to watch the best game kept (null in a
+    // game, where the press does nothing).
+    void (*watch_step)(void *loop_data) = nullptr;
 };
 
 // Main thread: waits for events until the loop's end condition holds when an

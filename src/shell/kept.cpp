@@ -16,6 +16,7 @@
 
 #include "platform/kept_store.h"
 #include "platform/platform.h"
+#include "shell/replay.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -28,12 +29,21 @@ const char sound_header[] = "lcdrive sound 1\n";
 
 // Set by load_kept when the binding keeps records at all.
 bool keeping = false;
+
 // The "not kept" line is said once a run, whatever failed first.
 bool said_not_kept = false;
 // Set when there is nowhere to keep anything, or a record had to be left
 // where it is (unreadable, or not understood and not movable): then nothing
 // is written this run, as the one line said.
 bool nothing_written = false;
+
+// Set while a replay is watched: nothing is written or moved aside.
+bool only_reading = false;
+// Set by keep_game_score when the game's score was written as the best.
+bool best_written_by_last_game = false;
+// The text of a kept game, read or written (one at a time, main thread).
+char game_text[replay_bytes_max + 1];
+Replay game_read;
 
 KeptView view = {0, false, false, ""};
 // The sound as last read or written.
@@ -79,9 +89,9 @@ enum class Reading { understood, nothing, blocked };
 // Reads one record through `understand`. A record not understood is moved
 // aside (said in one line), and then counts as nothing kept.
 template <typename Understand>
-Reading read_record(KeptRecord record, const char *what_resets, Understand understand) {
-    char text[record_text_size];
-    switch (platform_read_record(record, text, sizeof text)) {
+Reading read_record_into(KeptRecord record, char *text, int size, const char *what_resets,
+                         Understand understand) {
+    switch (platform_read_record(record, text, size)) {
         case RecordReading::absent:
             return Reading::nothing;
         case RecordReading::unreachable:
@@ -92,6 +102,7 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
             break;
     }
     if (understand(text)) return Reading::understood;
+    if (only_reading) return Reading::nothing;
     char where[line_size];
     if (!platform_set_record_aside(record, where, sizeof where)) {
         // The one line said: nothing is kept this run.
@@ -106,12 +117,28 @@ Reading read_record(KeptRecord record, const char *what_resets, Understand under
     return Reading::nothing;
 }
 
+template <typename Understand>
+Reading read_record(KeptRecord record, const char *what_resets, Understand understand) {
+    char text[record_text_size];
+    return read_record_into(record, text, sizeof text, what_resets, understand);
+}
+
+// A kept game: understood when it is a whole replay.
+Reading read_game_record(KeptRecord record) {
+    return read_record_into(record, game_text, sizeof game_text, "that game is not kept",
+                            [](const char *text) {
+                                char why[line_size];
+                                return read_replay_text(text, std::strlen(text), game_read, why, sizeof why);
+                            });
+}
+
 Reading read_best_score_record(int32_t &best) {
     return read_record(KeptRecord::best_score, "the best score starts from 0",
                        [&best](const char *text) { return read_best_score_text(text, best); });
 }
 
 bool write_record(KeptRecord record, const char *text) {
+    if (only_reading) return false;
     char why[line_size];
     if (platform_write_record(record, text, why, sizeof why)) return true;
     say_not_kept(why);
@@ -183,6 +210,12 @@ void load_kept() {
             set_volume_step(step);
             clip_player.muted.store(muted);
         }
+        // A kept game not understood is moved aside now, before a game
+        // could be written over it.
+        if (platform_traits.records_games) {
+            read_game_record(KeptRecord::last_game);
+            read_game_record(KeptRecord::best_game);
+        }
     }
     kept_volume_step = volume_step();
     kept_muted = clip_player.muted.load();
@@ -191,7 +224,7 @@ void load_kept() {
 }
 
 void keep_sound_if_changed() {
-    if (!keeping) return;
+    if (!keeping || only_reading) return;
     const int step = volume_step();
     const bool muted = clip_player.muted.load();
     if (muted != view.muted) {
@@ -209,7 +242,8 @@ void kept_game_starting() {
 }
 
 void keep_game_score(int32_t game_score) {
-    if (!keeping || game_score <= view.best_score) return;
+    best_written_by_last_game = false;
+    if (!keeping || only_reading || game_score <= view.best_score) return;
     view.best_score = game_score;
     view.new_best = true;
     if (!nothing_written) {
@@ -223,9 +257,45 @@ void keep_game_score(int32_t game_score) {
         } else if (reading != Reading::blocked) {
             char text[record_text_size];
             std::snprintf(text, sizeof text, "%s%d\n", best_score_header, static_cast<int>(game_score));
-            write_record(KeptRecord::best_score, text);
+            best_written_by_last_game = write_record(KeptRecord::best_score, text);
         }
         platform_hold_records(false);
     }
     show_view();
+}
+
+// The games kept, where games are recorded.
+void keep_game_replay(const Replay &replay) {
+    if (!keeping || !platform_traits.records_games || only_reading || nothing_written ||
+        !replay_complete(replay))
+        return;
+    if (write_replay_text(replay, game_text, sizeof game_text) == 0) return;
+    if (!write_record(KeptRecord::last_game, game_text)) return;
+    if (best_written_by_last_game) write_record(KeptRecord::best_game, game_text);
+}
+
+void keep_nothing_this_run() { only_reading = true; }
+
+bool read_kept_best_game(Replay &replay, char *why, int size) {
+    if (!keeping || !platform_traits.records_games) {
+        std::snprintf(why, static_cast<std::size_t>(size), "no games are kept here");
+        return false;
+    }
+    switch (platform_read_record(KeptRecord::best_game, game_text, sizeof game_text)) {
+        case RecordReading::absent:
+            std::snprintf(why, static_cast<std::size_t>(size), "no best game is kept yet");
+            return false;
+        case RecordReading::unreachable:
+            std::snprintf(why, static_cast<std::size_t>(size), "%s", game_text);
+            return false;
+        case RecordReading::found:
+            break;
+    }
+    char reason[line_size];
+    if (!read_replay_text(game_text, std::strlen(game_text), replay, reason, sizeof reason)) {
+        std::snprintf(why, static_cast<std::size_t>(size), "%s: %s",
+                      platform_record_place(KeptRecord::best_game), reason);
+        return false;
+    }
+    return true;
 }

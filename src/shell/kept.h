@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct Replay;
+
 // Main thread, once at start-up after the sound device is opened: the kept
 // volume and mute are set, and the best score is shown beside the game.
 void load_kept();
@@ -19,6 +21,19 @@ void kept_game_starting();
 // run_program, after every game however it ended (over, abandoned, the
 // window closed): a score above the best kept becomes the best, said new.
 void keep_game_score(int32_t game_score);
+
+// run_program, after keep_game_score, where the build records games: the
+// game just played is kept as the last game, and as the best game too when
+// its score was just kept as the best.
+void keep_game_replay(const Replay &replay);
+
+// run_program, before load_kept, when the program only watches a replay:
+// the records are read but nothing is written or moved this run.
+void keep_nothing_this_run();
+
+// The best game kept, read into `replay` for watching; false when none is
+// kept or it cannot be read (then `why`, for a person, says which).
+bool read_kept_best_game(Replay &replay, char *why, int size);
 
 // The best as the window's title and the page show it (KeptView's
 // best_text): "new best 01230!" for a best the game just ended made, "best

@@ -12,10 +12,12 @@
 #include "display/layout.h"
 #include "game/attract.h"
 #include "game/score.h"
+#include "platform/kept_store.h"
 #include "platform/platform.h"
 #include "platform/run_hooks.h"
 #include "shell/interactive_loops.h"
 #include "shell/kept.h"
+#include "shell/replays.h"
 #include "shell/start_up.h"
 #include "sound/clip_player.h"
 
@@ -35,6 +37,22 @@ bool start_sound() {
         std::fprintf(stderr, "lcdrive: no sound device (%s); playing without sound\n", SDL_GetError());
     return true;
 }
+// W on the title: the best game kept, watched until it ends or any button,
+// then the title again. With none kept, or one that cannot be read, the
+// title comes back at once and the binding says why.
+void watch_best_game_kept(SDL_Surface *screen) {
+    static Replay best_game;
+    char why[256];
+    if (!read_kept_best_game(best_game, why, sizeof why)) {
+        platform_say_about_records(why);
+        return;
+    }
+    platform_show_watching(true);
+    platform_loop_entered(RunLoop::game);
+    const int result = watch_game(screen, best_game, true);
+    platform_loop_left(RunLoop::game, result);
+    platform_show_watching(false);
+}
 }  // namespace
 
 int run_program() {
@@ -46,22 +64,39 @@ int run_program() {
         return 0;
     }
     if (audio_device_open()) SDL_PauseAudio(1);
+    const Replay *watched = platform_traits.records_games ? replay_to_watch() : nullptr;
+    // Watching changes nothing kept: the records are read, never written.
+    if (watched != nullptr) keep_nothing_this_run();
     load_kept();
     load_scene();
     if (platform_traits.can_toggle_ghosts) make_ghost_layer();
-    show_splash(screen, splash_duration_ms);
+    if (watched != nullptr) {
+        // The replay straight away, then the program ends.
+        platform_loop_entered(RunLoop::game);
+        const int watched_result = watch_game(screen, *watched, false);
+        platform_loop_left(RunLoop::game, watched_result);
+    } else {
+        show_splash(screen, splash_duration_ms);
+    }
 
     // Only the title screen can end the program; a game always returns to it.
-    for (;;) {
+    while (watched == nullptr) {
         platform_loop_entered(RunLoop::title);
         const int choice = run_attract(screen);
         platform_loop_left(RunLoop::title, choice);
         if (choice == quit_program) break;
+        if (platform_traits.records_games) {
+            if (choice == watch_best_game) {
+                watch_best_game_kept(screen);
+                continue;
+            }
+        }
         if (choice != start_game) continue;
         kept_game_starting();
         platform_loop_entered(RunLoop::game);
         const int game_result = run_game(screen);
         keep_game_score(score);
+        if (platform_traits.records_games) keep_game_replay(recorded_game());
         platform_loop_left(RunLoop::game, game_result);
     }
 
