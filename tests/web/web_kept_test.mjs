@@ -192,8 +192,8 @@ for (const refusal of refusals) {
 
 // A full storage that holds a best: the best is read and shown, and a new
 // best of as many digits replaces it (a replacement no longer than the item
-// it replaces needs no room); only a write that needs more room fails, and
-// that is said once.
+// it replaces needs no room); only a write that needs more room (the game's
+// own record, the sound) fails, and that is said once.
 test('with a full storage the best kept is shown, and a write is tried before it is said to fail',
   { timeout: 240_000 }, async () => {
     const server = await serveGame();
@@ -201,6 +201,8 @@ test('with a full storage the best kept is shown, and a write is tried before it
     try {
       const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
       const problems = watchForProblems(page);
+      const said = [];
+      page.on('console', (message) => { if (message.text().includes('not kept')) said.push(message.text()); });
       await page.addInitScript(() => {
         window.localStorage.setItem('lcdrive.best-score', 'lcdrive best score 1\n10\n');
         const set = Storage.prototype.setItem;
@@ -226,13 +228,19 @@ test('with a full storage the best kept is shown, and a write is tried before it
       const best = (await readScreen(page)).score;
       assert.equal(await stored(page, 'lcdrive.best-score'), `lcdrive best score 1\n${Number(best)}\n`);
       assert.equal(await shown(page, '#best'), `new best ${best}!`);
-      assert.equal(await shown(page, '#records-note'), null);
-
-      // The sound has no item yet: it needs room, and is not kept.
-      await page.keyboard.press('m');
-      await page.waitForFunction(() => document.getElementById('records-note').hidden === false, null,
-        { timeout: 5_000 });
+      // The game itself, kept beside the best, has no item yet: it needs
+      // room, and is not kept; that is said once.
+      assert.equal(await stored(page, 'lcdrive.last-game'), null);
       assert.equal(await shown(page, '#records-note'), fullLine);
+      assert.deepEqual(said, [`lcdrive: ${fullLine}`]);
+
+      // Nor has the sound: not kept, and nothing more said.
+      await page.keyboard.press('m');
+      await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: unmute', null,
+        { timeout: 5_000 });
+      assert.equal(await stored(page, 'lcdrive.sound'), null);
+      await sleep(200);
+      assert.deepEqual(said, [`lcdrive: ${fullLine}`]);
       assert.deepEqual(problems, []);
     } finally {
       await browser.close();
