@@ -3,35 +3,38 @@
 // The places are the game's screen layout; a segment counts as lit when
 // enough of its area is dark, since every segment is drawn in black or
 // near-black over a light background.
+import { readFileSync } from 'node:fs';
+
 import { gameAddress, watchForProblems, webDirectory } from './browser.mjs';
 import { readPageFacts } from './page_facts.mjs';
 
 export const { width: screenWidth, height: screenHeight } = readPageFacts(webDirectory).screen;
 
-// Oncoming cars: row r's picture is w x h, lane l stands at
-// x = 160 + (l - 1) * (w + r + 2) - floor(w / 2), y = 2r^2 + 4r + 81.
-const carSizes = [[8, 6], [11, 7], [13, 8], [17, 11], [25, 15], [32, 19], [42, 26]];
-const traffic = [0, 1, 2].map((lane) =>
-  carSizes.map(([w, h], row) => [160 + (lane - 1) * (w + row + 2) - Math.floor(w / 2), 2 * row * row + 4 * row + 81, w, h]));
+// Where the segments stand, as the desktop build's tools/screen_layout writes
+// them from the game's own layout: each segment's picture area and the box of
+// its drawn pixels ("ink"), in the groups of src/display/segment_groups.h.
+const layoutFile = process.env.LCDRIVE_SCREEN_LAYOUT;
+if (!layoutFile) throw new Error('LCDRIVE_SCREEN_LAYOUT names the screen layout (tools/screen_layout)');
+const segments = JSON.parse(readFileSync(layoutFile, 'utf8'));
+const area = (segment) => segment.area;
+// The middle pixel of a bar, as [x, y].
+const middle = ({ area: [left, top, width, height] }) => [left + Math.floor(width / 2), top + Math.floor(height / 2)];
 
 export const layout = {
-  traffic,                                                                   // [lane][row], row 0 farthest
-  playerSlots: [0, 1, 2, 3, 4].map((slot) => [3 + slot * 66, 208, 50, 30]),  // left shoulder to right shoulder
-  spareCars: [0, 1, 2].map((car) => [1 + car * 34, 3, 32, 19]),
+  traffic: segments.traffic_grid.map((lane) => lane.map(area)),  // [lane][row], row 0 farthest
+  playerSlots: segments.player_slots.map(area),                  // left shoulder to right shoulder
+  spareCars: segments.spare_cars.map(area),
   // The lettering of each banner only: the banners' own strips overlap.
   banners: {
-    pushStart: [96 + 23, 25 + 3, 84, 9],
-    outOfFuel: [96 + 21, 38 + 3, 88, 9],
-    crash: [96 + 40, 51 + 3, 49, 9],
-    gameOver: [96 + 25, 64 + 3, 79, 9],
+    pushStart: segments.banner_push_start.ink,
+    outOfFuel: segments.banner_out_of_fuel.ink,
+    crash: segments.banner_crash.ink,
+    gameOver: segments.banner_game_over.ink,
   },
-  creditBanner: [240, 70, 80, 15],
+  creditBanner: area(segments.credit_banner),
   // The middle pixel of each bar of the five score digits, in the places
   // top, middle, bottom, upper left, lower left, upper right, lower right.
-  digitBars: [0, 1, 2, 3, 4].map((digit) => {
-    const left = 18 * digit;
-    return [[125, 3], [125, 12], [125, 21], [120, 8], [120, 17], [129, 8], [129, 17]].map(([x, y]) => [x + left, y]);
-  }),
+  digitBars: segments.score_digits.map((bars) => bars.map(middle)),
 };
 
 // Bars lit per digit, in the places above.
