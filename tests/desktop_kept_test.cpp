@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -190,6 +192,7 @@ const NotUnderstood not_understood[] = {
     {"later_form", "lcdrive best score 2\n5\n"},
     {"not_a_number", "lcdrive best score 1\nlots\n"},
     {"zero_byte", std::string("lcdrive best score 1\n5\n\0more", 28)},
+    {"leading_zeros", "lcdrive best score 1\n" + std::string(200, '0') + "5\n"},
     {"empty", ""},
 };
 
@@ -272,18 +275,27 @@ struct NothingKept {
     const char *name;
     const char *best_score_before;  // null: no file
     bool read_only;
-    bool home_unset;
+    // null: XDG_DATA_HOME names the test's folder; else the home settings,
+    // the run started in the test's folder.
+    const char *home_settings;
     const char *said;  // the one line on standard error; {folder} is the game's folder
 };
 const NothingKept nothing_kept[] = {
-    {"home_unset", nullptr, false, true,
+    {"home_unset", nullptr, false, "-u HOME -u XDG_DATA_HOME",
      "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME and "
      "XDG_DATA_HOME are unset)\n"},
-    {"read_only_folder", nullptr, true, false,
+    // A relative path would put the records wherever the game was started.
+    {"relative_home", nullptr, false, "-u XDG_DATA_HOME HOME=home",
+     "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME is the "
+     "relative path 'home', XDG_DATA_HOME is unset)\n"},
+    {"relative_home_and_data_home", nullptr, false, "HOME=home XDG_DATA_HOME=data",
+     "lcdrive: the best score and the volume are not kept: no home folder to keep them in (HOME is the "
+     "relative path 'home', XDG_DATA_HOME is the relative path 'data')\n"},
+    {"read_only_folder", nullptr, true, nullptr,
      "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
-    {"read_only_with_a_lower_best", "lcdrive best score 1\n5\n", true, false,
+    {"read_only_with_a_lower_best", "lcdrive best score 1\n5\n", true, nullptr,
      "lcdrive: the best score and the volume are not kept: cannot write in {folder} (Permission denied)\n"},
-    {"read_only_with_a_damaged_file", "damaged", true, false,
+    {"read_only_with_a_damaged_file", "damaged", true, nullptr,
      "lcdrive: {folder}/best-score cannot be read and cannot be moved aside (Permission denied): it is left "
      "as it is, and the best score and the volume are not kept\n"},
 };
@@ -297,15 +309,24 @@ TEST(DesktopKept, WhereNothingCanBeKeptTheGamePlaysOnAndSaysSoOnce) {
         if (row.read_only) chmod(kept.folder().c_str(), 0555);
         // The kept scenario changes the sound and makes a new best: two
         // writes, and one line.
-        const CommandResult run = row.home_unset
-                                      ? run_command("env -u HOME -u XDG_DATA_HOME " + scripted + " kept")
+        const CommandResult run = row.home_settings != nullptr
+                                      ? run_command("cd '" + kept.data_home() + "' && env " +
+                                                    row.home_settings + " " + scripted + " kept")
                                       : run_scripted(kept, "kept", as_someone_bound_by_permissions());
         expect_played_through(run);
         std::string line = row.said;
         const size_t folder_at = line.find("{folder}");
         if (folder_at != std::string::npos) line.replace(folder_at, std::strlen("{folder}"), kept.folder());
         EXPECT_EQ(said(run), line) << run.err;
+        // The title shows the game's new best, and that it was not kept.
+        EXPECT_NE(run.out.find(std::string("attract 2 window title: lcdrive ") + dash + " new best " +
+                               five_digits(game_one_score(run.out)) + "! (not kept) " + dash + " muted\n"),
+                  std::string::npos)
+            << run.out;
         EXPECT_EQ(listing(kept.folder()), row.best_score_before != nullptr ? "best-score\n" : "");
+        if (row.home_settings != nullptr) {
+            EXPECT_EQ(listing(kept.data_home()), "lcdrive\n") << "nothing made where it ran";
+        }
         if (row.best_score_before != nullptr) {
             EXPECT_EQ(read_file(kept.file("best-score")), row.best_score_before);
         }
@@ -333,5 +354,113 @@ TEST(DesktopKept, TwoCopiesPlayingAtOnceKeepTheHigherBest) {
         ASSERT_NE(this_score, other_score) << "the two games must score differently";
         EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(std::max(this_score, other_score)));
     }
+}
+
+// A FIFO (or anything but a regular file) in a record's place is never read
+// or waited on: it is no record, moved aside as a damaged file is, and the
+// game plays through and keeps what it keeps.
+TEST(DesktopKept, AFifoInARecordsPlaceIsMovedAsideAndNeverWaitedOn) {
+    struct Fifo {
+        const char *record;
+        const char *what_resets;
+    };
+    for (const Fifo &fifo : {Fifo{"best-score", "the best score starts from 0"},
+                             Fifo{"sound", "the volume starts at the loudest, not muted"},
+                             Fifo{"best-game.lcdreplay", "that game is not kept"}}) {
+        SCOPED_TRACE(fifo.record);
+        KeptFolder kept;
+        kept.make_folder();
+        const std::string path = kept.file(fifo.record);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        // A run that waited on the FIFO would never end: the timeout ends it.
+        const CommandResult run = run_scripted(kept, "game_over", "timeout 30");
+        expect_played_through(run);
+        EXPECT_EQ(said(run), "lcdrive: " + path + " cannot be read; moved it to " + path + ".bad, and " +
+                                 fifo.what_resets + "\n");
+        EXPECT_EQ(run_command("test -p '" + path + ".bad'").exit_status, 0) << "the FIFO was moved whole";
+        // Read only once it is a file, so that this test waits on no FIFO.
+        ASSERT_EQ(run_command("test -f '" + kept.file("best-score") + "'").exit_status, 0);
+        EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(game_one_score(run.out)));
+    }
+}
+
+// Another process holds the records' folder locked all the while: the new
+// best is tried for a second, then the game says once that it is not kept
+// this time, its title says so, and the run ends as it would have, while
+// the lock is still held.
+TEST(DesktopKept, ABestScoreThatFindsTheFolderLockedIsNotKeptAndTheGameEnds) {
+    KeptFolder kept;
+    kept.make_folder();
+    write_file(kept.file("best-score"), best_score_file(5));
+    const std::string released = kept.data_home() + "/released";
+    // The holder keeps the lock until the test releases it, and the run
+    // starts once the folder is seen locked.
+    const std::string hold = "flock '" + kept.folder() + "' sh -c 'until [ -e \"" + released +
+                             "\" ]; do sleep 0.05; done' & holder=$!; "
+                             "until ! flock -n '" +
+                             kept.folder() + "' true; do sleep 0.02; done; ";
+    const auto started = std::chrono::steady_clock::now();
+    const CommandResult run =
+        run_command("{ " + hold + "XDG_DATA_HOME='" + kept.data_home() + "' timeout 30 " + scripted +
+                    " kept; status=$?; kill -0 $holder && echo 'lock still "
+                    "held'; touch '" +
+                    released + "'; wait $holder; exit $status; }");
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    expect_played_through(run);
+    EXPECT_NE(run.out.find("lock still held\n"), std::string::npos) << "the run waited for the lock";
+    const std::string best = five_digits(game_one_score(run.out));
+    EXPECT_EQ(said(run), "lcdrive: the new best " + best +
+                             " is not kept this time: another copy of the game has held " +
+                             kept.file("best-score") + " for more than a second\n");
+    EXPECT_NE(run.out.find(std::string("attract 2 window title: lcdrive ") + dash + " new best " + best +
+                           "! (not kept) " + dash + " muted\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(read_file(kept.file("best-score")), best_score_file(5));
+    // The sound is not kept under the lock, and is kept.
+    EXPECT_EQ(read_file(kept.file("sound")), "lcdrive sound 1\nvolume 6\nmuted yes\n");
+    std::printf("the run with the folder locked took %.1f s\n", seconds);
+}
+
+// Temporaries that a killed write left are removed at start-up; only this
+// program's own (a dot, a record's name, a dash and six letters or digits),
+// only regular files, and only those older than a minute, which no copy of
+// the game sharing the folder can be writing still.
+TEST(DesktopKept, StaleTemporariesOfThisProgramAreRemovedAtStartUpAndNothingElse) {
+    KeptFolder kept;
+    kept.make_folder();
+    const std::string folder = kept.folder();
+    const char *const removed[] = {".best-score-AbC123", ".sound-x9Y8z7", ".last-game.lcdreplay-Qw3rty"};
+    const char *const kept_files[] = {
+        ".best-score-New123",   // written a moment ago: another copy's, maybe
+        ".best-score-AbC12",    // five after the dash
+        ".best-score-AbC1234",  // seven
+        ".best-score-AbC-12",   // not a letter or a digit
+        "best-score-AbC123",    // no dot
+        ".other-AbC123",        // no record's name
+        "notes",
+    };
+    for (const char *name : removed) write_file(folder + "/" + name, "half");
+    for (const char *name : kept_files) write_file(folder + "/" + name, "mine");
+    mkdir((folder + "/.sound-Dir123").c_str(), 0755);
+    write_file(kept.data_home() + "/elsewhere", "elsewhere");
+    ASSERT_EQ(symlink((kept.data_home() + "/elsewhere").c_str(), (folder + "/.sound-Lnk123").c_str()), 0);
+    // Everything but the fresh one is two minutes old.
+    run_command(
+        "cd '" + folder +
+        "' && touch -h -d '2 minutes ago' .best-score-AbC123 .sound-x9Y8z7 .last-game.lcdreplay-Qw3rty "
+        ".best-score-AbC12 "
+        ".best-score-AbC1234 .best-score-AbC-12 best-score-AbC123 .other-AbC123 notes .sound-Dir123 "
+        ".sound-Lnk123");
+    const CommandResult run = run_scripted(kept, "game_over");
+    expect_played_through(run);
+    EXPECT_EQ(said(run), "");
+    EXPECT_EQ(
+        listing(folder),
+        ".best-score-AbC-12\n.best-score-AbC12\n.best-score-AbC1234\n.best-score-New123\n.other-AbC123\n"
+        ".sound-Dir123\n.sound-Lnk123\nbest-game.lcdreplay\nbest-score\nbest-score-AbC123\nlast-game."
+        "lcdreplay\n"
+        "notes\n");
+    EXPECT_EQ(read_file(kept.data_home() + "/elsewhere"), "elsewhere");
 }
 }  // namespace

@@ -214,7 +214,7 @@ std::string listed(const Names &names) {
 }
 
 // The desktop's keys card (platform_keys_card): each line's keys, in the
-// banner type's capitals, as "LEFT A / RIGHT D" or "F11, ALT+ENTER". A name
+// banner type's capitals, as "LEFT, A / RIGHT, D" or "F11, ALT+ENTER". A name
 // is the table's own once in capitals; Escape is written ESC.
 Names keys_card_names() {
     const KeysCard card = platform_keys_card();

@@ -4,7 +4,8 @@
 // during a game. Screenshots of the title and of a game stay in the test's
 // working directory, under window-shots/. Then its full screen and its paused
 // sign, by tests/xvfb_full_screen.sh, the display going away under it, by
-// tests/xvfb_display_lost.sh, and its scale on screens of several sizes and
+// tests/xvfb_display_lost.sh, its window destroyed from outside, by
+// tests/xvfb_window_closed.sh, and its scale on screens of several sizes and
 // its full screen without a window manager, by tests/xvfb_window_scale.sh.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -46,6 +47,17 @@ TEST(DesktopWindow, F11AndAltEnterFillTheScreenSharpAndCentredAndGiveTheWindowBa
 TEST(DesktopWindow, WhenTheDisplayGoesTheProgramEndsAtOnceWithALineAndNeverSpins) {
     const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_display_lost.sh";
     const CommandResult result = run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "'");
+    if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+}
+
+// Destroyed from outside, the window makes the X server refuse the program's
+// next request: several runs, since the shutdown this replaces hung only now
+// and then.
+TEST(DesktopWindow, WhenTheWindowIsDestroyedFromOutsideTheProgramEndsAtOnceWithALine) {
+    const std::string script = std::string(LCDRIVE_SOURCE_DIR) + "/tests/xvfb_window_closed.sh";
+    const CommandResult result =
+        run_command("bash '" + script + "' '" + std::string(LCDRIVE_PROGRAM) + "' 4");
     if (result.exit_status == tools_missing_status) GTEST_SKIP() << "no X window to test in: " << result.out;
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
 }

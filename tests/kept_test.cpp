@@ -10,6 +10,9 @@
 #include "test_support.h"
 
 namespace {
+// "%d" writes no leading zero, and a record is only what is written.
+const std::string zeros_then_5 = "lcdrive best score 1\n" + std::string(200, '0') + "5\n";
+
 struct BestScoreText {
     const char *name;
     const char *text;
@@ -26,6 +29,9 @@ const BestScoreText best_score_texts[] = {
     {"not_a_number", "lcdrive best score 1\nlots\n", false, 0},
     {"negative", "lcdrive best score 1\n-5\n", false, 0},
     {"signed", "lcdrive best score 1\n+5\n", false, 0},
+    {"a_leading_zero", "lcdrive best score 1\n05\n", false, 0},
+    {"two_hundred_zeros_then_5", zeros_then_5.c_str(), false, 0},
+    {"zeros", "lcdrive best score 1\n00\n", false, 0},
     {"cut_short", "lcdrive best score 1\n1230", false, 0},
     {"more_after", "lcdrive best score 1\n1230\n1\n", false, 0},
     {"empty", "", false, 0},
@@ -51,14 +57,16 @@ struct BestWording {
     const char *name;
     int32_t best;
     bool new_best;
+    bool not_kept;
     const char *text;
 };
 const BestWording best_wordings[] = {
-    {"nothing_kept", 0, false, ""},
-    {"kept", 1230, false, "best 01230"},
-    {"just_made", 1230, true, "new best 01230!"},
-    {"first_points", 7, true, "new best 00007!"},
-    {"past_five_digits", 123456, false, "best 123456"},
+    {"nothing_kept", 0, false, false, ""},
+    {"kept", 1230, false, false, "best 01230"},
+    {"just_made", 1230, true, false, "new best 01230!"},
+    {"just_made_not_written", 1230, true, true, "new best 01230! (not kept)"},
+    {"first_points", 7, true, false, "new best 00007!"},
+    {"past_five_digits", 123456, false, false, "best 123456"},
 };
 
 class BestWordings : public ::testing::TestWithParam<BestWording> {};
@@ -66,7 +74,7 @@ class BestWordings : public ::testing::TestWithParam<BestWording> {};
 TEST_P(BestWordings, AreTheWordsEveryBindingShows) {
     const BestWording &row = GetParam();
     char text[64] = "left over";
-    format_best_text(row.best, row.new_best, text, sizeof text);
+    format_best_text(row.best, row.new_best, row.not_kept, text, sizeof text);
     EXPECT_STREQ(text, row.text);
 }
 INSTANTIATE_TEST_SUITE_P(Kept, BestWordings, ::testing::ValuesIn(best_wordings),
@@ -84,6 +92,7 @@ const SoundText sound_texts[] = {
     {"quietest", "lcdrive sound 1\nvolume 1\nmuted no\n", true, 1, false},
     {"below_the_steps", "lcdrive sound 1\nvolume 0\nmuted no\n", false, 0, false},
     {"above_the_steps", "lcdrive sound 1\nvolume 9\nmuted no\n", false, 0, false},
+    {"a_leading_zero", "lcdrive sound 1\nvolume 04\nmuted no\n", false, 0, false},
     {"mute_unclear", "lcdrive sound 1\nvolume 4\nmuted maybe\n", false, 0, false},
     {"later_form", "lcdrive sound 2\nvolume 4\nmuted no\n", false, 0, false},
     {"lines_swapped", "lcdrive sound 1\nmuted no\nvolume 4\n", false, 0, false},

@@ -358,7 +358,7 @@ TEST_P(ProgramArguments, TheDesktopAnswersByTheFirstArgumentAndTheHandheldIgnore
         case Answer::help:
             EXPECT_EQ(result.exit_status, 0);
             EXPECT_EQ(result.err, "");
-            EXPECT_EQ(result.out.rfind("Usage: lcdrive [--help | --version]\n", 0), 0u) << result.out;
+            EXPECT_EQ(result.out.rfind("Usage: lcdrive [-h | --help | --version]\n", 0), 0u) << result.out;
             for (const char *shown : {"Left", "Right", "Enter", "Escape", "Q ", "Gamepad", "man 6 lcdrive"})
                 EXPECT_NE(result.out.find(shown), std::string::npos) << "no " << shown << " in\n"
                                                                      << result.out;
@@ -376,9 +376,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    "lcdrive: unknown option '--bogus'\nTry 'lcdrive --help'.\n"},
                       ArgumentCase{"unknown_option_before_help", "--fullscreen --help", Answer::refused,
                                    "lcdrive: unknown option '--fullscreen'\nTry 'lcdrive --help'.\n"},
-                      ArgumentCase{"short_help", "-h", Answer::refused,
-                                   "lcdrive: unknown option '-h'\nTry 'lcdrive --help'.\n"},
+                      ArgumentCase{"short_help", "-h", Answer::help, ""},
+                      ArgumentCase{"short_version", "-V", Answer::refused,
+                                   "lcdrive: unknown option '-V'\nTry 'lcdrive --help'.\n"},
                       ArgumentCase{"a_word", "help", Answer::refused,
                                    "lcdrive: unexpected argument 'help'\nTry 'lcdrive --help'.\n"}),
     [](const ::testing::TestParamInfo<ArgumentCase> &info) { return std::string(info.param.name); });
+// An answer that cannot be written (a full disk, here /dev/full) is not an
+// answer: the program says why on stderr and ends with status 1.
+TEST(ProgramArguments, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
+    if (handheld) GTEST_SKIP() << "the handheld answers no argument";
+    for (const char *arguments : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(arguments);
+        const CommandResult result =
+            run_with_drivers(program + " " + arguments + " >/dev/full", "nonexistent", "dummy");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "lcdrive: cannot write to standard output (No space left on device)\n");
+    }
+}
 }  // namespace

@@ -121,4 +121,72 @@ TEST_F(ScreenOverlaysTest, TheKeysCardFitsTheScreenInTheBannerTypeAndGoesWithout
     EXPECT_EQ(pixels_of(screen), frame);
     EXPECT_FALSE(screen_overlays().paused_sign || screen_overlays().keys_card);
 }
+// Full screen hides the window's title: the card names the best kept too,
+// on a line of its own, and only when there is one.
+TEST_F(ScreenOverlaysTest, TheKeysCardNamesTheBestScoreKeptWhenThereIsOne) {
+    if (platform_keys_card().line_count == 0) GTEST_SKIP() << "this build shows no keys card";
+    show_best_on_keys_card(0);
+    const OverlayBox without = keys_card_box();
+    show_keys_card(true);
+    const std::vector<Uint16> card_without = pixels_of(screen);
+    show_keys_card(false);
+    show_best_on_keys_card(1230);
+    const OverlayBox with = keys_card_box();
+    EXPECT_EQ(with.height, without.height + banner_font.height + 3) << "one more line of lettering";
+    EXPECT_EQ(with.width, without.width);
+    show_keys_card(true);
+    const std::vector<Uint16> card_with = pixels_of(screen);
+    show_keys_card(false);
+    show_best_on_keys_card(0);
+    EXPECT_LE(with.y + with.height, screen_height);
+    // The line between the keys and the footing is lettered: its row band
+    // holds ink where the card without it is plain ground or the footing.
+    EXPECT_NE(card_with, card_without);
+    EXPECT_EQ(pixels_of(screen), frame);
+}
+// Each line's keys stand clear of what they do: the widest blank between
+// its letters is wider than a word space, two of them at least, so that
+// "LEFT, A / RIGHT, D" never reads as one phrase with STEER.
+TEST_F(ScreenOverlaysTest, TheKeysStandTwoWordSpacesClearOfWhatTheyDo) {
+    const KeysCard card = platform_keys_card();
+    if (card.line_count == 0) GTEST_SKIP() << "this build shows no keys card";
+    show_keys_card(true);
+    const std::vector<Uint16> shown = pixels_of(screen);
+    show_keys_card(false);
+    const OverlayBox box = keys_card_box();
+    // The card's frame line is in the lettering's ink.
+    const Uint16 ink = shown[box.y * screen_width + box.x];
+    const auto inked = [&](int x, int y) { return shown[y * screen_width + x] == ink; };
+    // The rows of lettering, inside the frame, in runs: the heading, the
+    // card's lines, the footing.
+    std::vector<std::pair<int, int>> bands;
+    for (int y = box.y + 1; y < box.y + box.height - 1; ++y) {
+        bool any = false;
+        for (int x = box.x + 1; x < box.x + box.width - 1; ++x) any = any || inked(x, y);
+        if (any && (bands.empty() || bands.back().second != y - 1))
+            bands.emplace_back(y, y);
+        else if (any)
+            bands.back().second = y;
+    }
+    ASSERT_EQ(bands.size(), static_cast<size_t>(card.line_count + 2));
+    const int word_space = banner_font.space_width + 2 * banner_font.letter_gap;
+    for (int line = 0; line < card.line_count; ++line) {
+        const auto [top, bottom] = bands[static_cast<size_t>(line + 1)];
+        int widest_blank = 0;
+        int blank = 0;
+        bool lettered = false;
+        for (int x = box.x + 1; x < box.x + box.width - 1; ++x) {
+            bool any = false;
+            for (int y = top; y <= bottom; ++y) any = any || inked(x, y);
+            if (any) {
+                if (lettered && blank > widest_blank) widest_blank = blank;
+                lettered = true;
+                blank = 0;
+            } else {
+                ++blank;
+            }
+        }
+        EXPECT_GE(widest_blank, 2 * word_space) << card.lines[line].keys << " " << card.lines[line].action;
+    }
+}
 }  // namespace

@@ -5,7 +5,9 @@
 #     for pixel. With no sound device the splash and the title show and Q quits
 #     with status 0, after one line on stderr saying that the game plays
 #     without sound. With stdout or stderr closed (and no sound device) the
-#     window shows and SIGTERM ends the program with status 0.
+#     window shows and SIGTERM ends the program with status 0. On an X screen
+#     of 8 bits a pixel it ends at once with status 1 and one ERROR: line
+#     saying so in the program's words.
 #   handheld: with no sound device and stdout or stderr closed, the program
 #     hands back at once and, the launcher being missing, ends with status 0.
 # Every wait has a deadline, so a program that hangs fails the test.
@@ -114,5 +116,15 @@ for closed in "stdout closed" "stderr closed"; do
   echo "with no sound device and $closed, after SIGTERM the program ends with: $exit_status"
   [ "$exit_status" = 0 ] || fail "with $closed, after SIGTERM the program ended with '$exit_status', not 0"
 done
+
+# 256 colours are too few for the 16-bit screen: said so, not in SDL's words.
+{ kill -KILL "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null
+start_xvfb 640x480 8
+start_as_a_user SDL_AUDIODRIVER=dummy >"$work/program.log" 2>&1
+wait_for_exit 20
+echo "on an 8-bit X screen the program ends with: $exit_status, and: $(cat "$work/program.log")"
+[ "$exit_status" = 1 ] || fail "on an 8-bit X screen the program ended with '$exit_status', not 1"
+[ "$(cat "$work/program.log")" = "ERROR: Could not initialize game window: the X display DISPLAY=$DISPLAY has 8 bits a \
+pixel (256 colours); the game needs at least 15" ] || fail "not the one line naming the 8-bit display"
 
 echo "passed"

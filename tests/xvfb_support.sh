@@ -39,15 +39,16 @@ fail() {
   exit 1
 }
 
-# start_xvfb WIDTHxHEIGHT: an X screen of that size on a free display, which
-# Xvfb picks itself and writes to descriptor 3; DISPLAY names it.
+# start_xvfb WIDTHxHEIGHT [DEPTH]: an X screen of that size (and DEPTH bits a
+# pixel, by default 24) on a free display, which Xvfb picks itself and writes
+# to descriptor 3; DISPLAY names it.
 start_xvfb() {
   # A test may start one X server after another: the last one's number must
   # not be taken for the new one's.
   rm -f "$work/display"
   # -noreset: a bare Xvfb resets when its last client leaves, and classic SDL
   # closes its first connection just before opening the second.
-  Xvfb -noreset -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -noreset -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,8 @@ bool keys_hint_shown = false;
 bool keys_hint_said = false;
 
 // "lcdrive (paused) - new best 01230! - muted - F1: keys", each part only
-// when it applies: a game of a first run with nothing kept is plain
+// when it applies ("new best 01230! (not kept)" when it could not be written):
+// a game of a first run with nothing kept is plain
 // "lcdrive". In plain ASCII: SDL 2 sets no title at all that the C locale
 // cannot hold, and the program keeps the C locale.
 void show_window_title() {
@@ -73,7 +75,7 @@ void show_window_title() {
 // (keyboard_and_pad.h) and the page's help line: desktop_key_documents_test
 // checks all five against the key tables.
 const char usage_text[] =
-    "Usage: lcdrive [--help | --version]\n"
+    "Usage: lcdrive [-h | --help | --version]\n"
     "       lcdrive --replay FILE [--check]\n"
     "A driving game on the screen of a segment-LCD handheld: dodge the oncoming\n"
     "cars, pick up cash on the left shoulder and spend it on fuel at the pumps\n"
@@ -219,6 +221,22 @@ void explain_missing_display() {
     }
 }
 
+// SDL 2 draws the 16-bit screen on no X display of fewer colours (an 8-bit
+// one, of 256): its "Couldn't find matching render driver" would not tell a
+// player why. Said in the program's words, and refused before the window.
+constexpr int least_display_depth_bits = 15;
+bool x_display_too_shallow() {
+    char driver[32];
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr || std::strcmp(driver, "x11") != 0)
+        return false;
+    const int depth = x_display_depth();
+    if (depth == 0 || depth >= least_display_depth_bits) return false;
+    const char *display = std::getenv("DISPLAY");
+    SDL_SetError("the X display DISPLAY=%s has %d bits a pixel (%d colours); the game needs at least %d",
+                 display != nullptr ? display : "", depth, 1 << depth, least_display_depth_bits);
+    return true;
+}
+
 // A press when the side changes to left or right, none while it stays or
 // comes back to the middle.
 int steer_on_side_change(int &side, int new_side) {
@@ -302,6 +320,16 @@ void choose_window_scale() {
 bool loses_the_player(const SDL_ActiveEvent &active) {
     return active.gain == 0 && (active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
 }
+// Prints `text` on standard output: 0 when all of it was written, else 1
+// with the reason on standard error (a full disk, a closed pipe).
+int answer_with(const char *text) {
+    errno = 0;
+    const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    std::fprintf(stderr, "lcdrive: cannot write to standard output (%s)\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return 1;
+}
 }  // namespace
 
 extern const PlatformTraits platform_traits = {
@@ -330,18 +358,13 @@ extern const PlatformTraits platform_traits = {
 };
 
 // As command-line programs answer: the first argument decides, and one that
-// is neither option is refused on standard error with status 2.
+// is none of the options is refused on standard error with status 2.
 int platform_answer_arguments(int argc, char **argv) {
     if (argc < 2) return keep_starting;
     const char *argument = argv[1];
-    if (std::strcmp(argument, "--help") == 0) {
-        std::fputs(usage_text, stdout);
-        return 0;
-    }
-    if (std::strcmp(argument, "--version") == 0) {
-        std::fputs(version_text, stdout);
-        return 0;
-    }
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
+        return answer_with(usage_text);
+    if (std::strcmp(argument, "--version") == 0) return answer_with(version_text);
     std::fprintf(stderr, "lcdrive: %s '%s'\nTry 'lcdrive --help'.\n",
                  argument[0] == '-' ? "unknown option" : "unexpected argument", argument);
     return 2;
@@ -357,6 +380,7 @@ bool platform_before_video_mode() {
         explain_missing_display();
         return false;
     }
+    if (x_display_too_shallow()) return false;
     if (!window_scale_chosen_by_user) choose_window_scale();
     set_window_icon();
     return true;

@@ -37,6 +37,8 @@ struct Xlib {
     int (*get_window_property)(XDisplay *, XWindow, XAtom, long, long, int, XAtom, XAtom *, int *,
                                unsigned long *, unsigned long *, unsigned char **);
     int (*free)(void *);
+    int (*default_screen)(XDisplay *);
+    int (*default_depth)(XDisplay *, int);
 };
 
 template <typename Function>
@@ -50,7 +52,9 @@ bool load_xlib(void *library, Xlib &xlib) {
            find(library, xlib.close_display, "XCloseDisplay") &&
            find(library, xlib.default_root_window, "XDefaultRootWindow") &&
            find(library, xlib.intern_atom, "XInternAtom") &&
-           find(library, xlib.get_window_property, "XGetWindowProperty") && find(library, xlib.free, "XFree");
+           find(library, xlib.get_window_property, "XGetWindowProperty") &&
+           find(library, xlib.free, "XFree") && find(library, xlib.default_screen, "XDefaultScreen") &&
+           find(library, xlib.default_depth, "XDefaultDepth");
 }
 
 // A window manager that follows the common conventions names its own
@@ -87,21 +91,71 @@ int end_on_lost_display(void *) {
     }
     _exit(1);
 }
-}  // namespace
 
-WindowManager x_window_manager() {
+// The start of Xlib's XErrorEvent, as far as it is read here.
+struct XErrorStart {
+    int type;
+    XDisplay *display;
+    unsigned long resource_id;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+};
+
+// When the server refuses a request, most often because the window was
+// destroyed from outside (xdotool windowclose: BadWindow), Xlib's own
+// handler prints its report and calls exit(1), and SDL_Quit, run by exit,
+// now and then never returns. A refused request is as fatal here as there:
+// one line, and the process ends at once, never going back into SDL. Xlib
+// calls it on the thread whose request was refused.
+char window_lost_line[200];
+int end_on_refused_request(XDisplay *, XErrorStart *error) {
+    const int length =
+        std::snprintf(window_lost_line, sizeof window_lost_line,
+                      "lcdrive: the X server refused a request (error %d, request %d): the window is gone or "
+                      "unusable; the game ends\n",
+                      error != nullptr ? error->error_code : 0, error != nullptr ? error->request_code : 0);
+    const size_t size = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof window_lost_line - 1);
+    if (write(STDERR_FILENO, window_lost_line, size) < 0) {
+        // Nobody to tell: the program ends all the same.
+    }
+    _exit(1);
+}
+
+// Asks the X server named by DISPLAY over a connection of its own; false
+// when there is no Xlib or no such server.
+template <typename Ask>
+bool ask_the_x_server(Ask ask) {
     void *library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return WindowManager::unknown;
-    WindowManager found = WindowManager::unknown;
+    if (library == nullptr) return false;
+    bool asked = false;
     Xlib xlib = {};
     if (load_xlib(library, xlib)) {
         if (XDisplay *display = xlib.open_display(nullptr)) {
-            found = root_names_a_window_manager(xlib, display) ? WindowManager::running : WindowManager::none;
+            ask(xlib, display);
+            asked = true;
             xlib.close_display(display);
         }
     }
     dlclose(library);
+    return asked;
+}
+}  // namespace
+
+WindowManager x_window_manager() {
+    WindowManager found = WindowManager::unknown;
+    ask_the_x_server([&found](const Xlib &xlib, XDisplay *display) {
+        found = root_names_a_window_manager(xlib, display) ? WindowManager::running : WindowManager::none;
+    });
     return found;
+}
+
+int x_display_depth() {
+    int depth = 0;
+    ask_the_x_server([&depth](const Xlib &xlib, XDisplay *display) {
+        depth = xlib.default_depth(display, xlib.default_screen(display));
+    });
+    return depth;
 }
 
 bool usable_screen_area(int &width, int &height) {
@@ -159,7 +213,7 @@ void scale_by_whole_numbers(bool whole) {
 }
 
 // Installed once the window is open, where SDL talks to an X server: the
-// handler is Xlib's, looked up at run time, since SDL loads Xlib itself
+// handlers are Xlib's, looked up at run time, since SDL loads Xlib itself
 // (and on Wayland, or on another SDL, may not load it at all).
 void end_when_the_display_is_lost() {
     void *xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -176,6 +230,10 @@ void end_when_the_display_is_lost() {
             length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof display_lost_line - 1);
         set_handler(end_on_lost_display);
     }
+    using ErrorHandler = int (*)(XDisplay *, XErrorStart *);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    const auto set_error_handler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (set_error_handler != nullptr) set_error_handler(end_on_refused_request);
     // Xlib stays loaded: SDL holds it.
     dlclose(xlib);
 }

@@ -16,6 +16,10 @@ enum class WindowManager {
 // through Xlib loaded at run time.
 WindowManager x_window_manager();
 
+// Main thread: the bits a pixel of the X display's default screen, over a
+// connection of its own; 0 where there is no X display or no Xlib to ask.
+int x_display_depth();
+
 // Main thread, after SDL_Init: the usable area of the first display as SDL 2
 // under sdl12-compat reports it (on X11 the window manager's _NET_WORKAREA
 // cut to the display, else the whole display). False under any other SDL 1.2,
@@ -35,7 +39,8 @@ int window_scale_for(int usable_width, int usable_height, bool decorated);
 void scale_by_whole_numbers(bool whole);
 
 // Main thread, once the window is open: where SDL talks to an X server, a
-// lost display (the server ended, xkill) ends the program at once with one
+// lost display (the server ended, xkill) or a request the server refuses
+// (the window destroyed from outside) ends the program at once with one
 // line on standard error, instead of Xlib's exit, whose SDL_Quit would spin
-// for ever on the dead connection.
+// or wait for ever on the dead connection or window.
 void end_when_the_display_is_lost();

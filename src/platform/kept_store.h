@@ -31,13 +31,18 @@ bool platform_set_record_aside(KeptRecord record, char *where, int size);
 // complete). False with the reason in `why`.
 bool platform_write_record(KeptRecord record, const char *text, char *why, int size);
 // Around a read that decides a write (the best score after a game): another
-// copy of the game keeping the same records waits meanwhile.
-void platform_hold_records(bool held);
+// copy of the game keeping the same records waits meanwhile, for a second at
+// most. False when this one could not hold them within that second (another
+// copy holds them still): then nothing may be written, and the shell says
+// so. True otherwise, also where the records cannot be held at all (a folder
+// without locks), and always when they are let go (false).
+bool platform_hold_records(bool held);
 // One line for the player about the records (standard error, or the page).
 void platform_say_about_records(const char *line);
 // What the title of the window or the page's help shows beside the game:
-// the best score kept, whether the game just ended made it, the mute, and
-// the best in the words every binding shows, worded once by the shell.
+// the best score kept, whether the game just ended made it (and whether that
+// new best could be kept), the mute, and the best in the words every binding
+// shows, worded once by the shell.
 // Defined by the binding that shows it (desktop.cpp, web.cpp), or by the
 // null store where nothing is shown. Called after load_kept and whenever the
 // best or the mute changes.
@@ -45,6 +50,7 @@ constexpr int best_text_size = 32;
 struct KeptView {
     int best_score;
     bool new_best;
+    bool new_best_not_kept;  // the new best is shown, but it could not be written
     bool muted;
     char best_text[best_text_size];  // "new best 01230!", "best 01230", or empty while the best is 0
 };

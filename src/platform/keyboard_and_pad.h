@@ -52,7 +52,7 @@ int button_for_pad(int pad_button, const PadBinding (&pads)[count]) {
 using KeysCardLines = std::array<KeysCardLine, 11>;
 constexpr KeysCardLines keys_card_lines(const char *full_screen_keys) {
     return {{
-        {"LEFT A / RIGHT D", "STEER"},
+        {"LEFT, A / RIGHT, D", "STEER"},
         {"ENTER, SPACE", "START A GAME"},
         {"ESC", "END A GAME, QUIT"},
         {"Q", "QUIT ON THE TITLE"},

@@ -14,7 +14,7 @@ bool platform_set_record_aside(KeptRecord, char *, int) { return false; }
 
 bool platform_write_record(KeptRecord, const char *, char *, int) { return false; }
 
-void platform_hold_records(bool) {}
+bool platform_hold_records(bool) { return true; }
 
 void platform_say_about_records(const char *) {}
 

@@ -119,7 +119,7 @@ bool platform_write_record(KeptRecord record, const char *text, char *why, int s
 
 // The page's one thread reads and writes an item in one go: nothing of
 // another tab runs between.
-void platform_hold_records(bool) {}
+bool platform_hold_records(bool) { return true; }
 
 void platform_say_about_records(const char *line) { say_in_page(line); }
 

@@ -17,6 +17,7 @@
 #include "platform/kept_store.h"
 #include "platform/platform.h"
 #include "shell/replay.h"
+#include "shell/screen_overlays.h"
 #include "sound/clip_player.h"
 
 namespace {
@@ -45,10 +46,19 @@ bool best_written_by_last_game = false;
 char game_text[replay_bytes_max + 1];
 Replay game_read;
 
-KeptView view = {0, false, false, ""};
+KeptView view = {0, false, false, false, ""};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
+
+// What is kept, shown beside the game and on the keys card; beside the
+// game in the words every binding shows, worded here.
+void show_view() {
+    show_best_on_keys_card(view.best_score);
+    format_best_text(view.best_score, view.new_best, view.new_best_not_kept, view.best_text,
+                     sizeof view.best_text);
+    platform_show_kept(view);
+}
 
 // One line for the player, a long one cut short rather than not said.
 void say(const char *format, ...) {
@@ -72,10 +82,11 @@ const char *after_header(const char *text, const char *header) {
     return std::strncmp(text, header, length) == 0 ? text + length : nullptr;
 }
 
-// A whole number from 0 to INT32_MAX in plain digits, then a newline and the
-// end; `end` is left after the newline.
+// A whole number from 0 to INT32_MAX in plain digits as "%d" writes it (no
+// sign, no leading zero), then a newline; `end` is left after the newline.
 bool read_number_line(const char *text, long &number, const char *&end) {
     if (*text < '0' || *text > '9') return false;
+    if (text[0] == '0' && text[1] != '\n') return false;
     char *after = nullptr;
     errno = 0;
     number = std::strtol(text, &after, 10);
@@ -145,12 +156,6 @@ bool write_record(KeptRecord record, const char *text) {
     return false;
 }
 
-// The view handed to the binding, its best worded as the player reads it.
-void show_view() {
-    format_best_text(view.best_score, view.new_best, view.best_text, sizeof view.best_text);
-    platform_show_kept(view);
-}
-
 void write_sound(int volume_step, bool muted) {
     char text[record_text_size];
     std::snprintf(text, sizeof text, "%svolume %d\nmuted %s\n", sound_header, volume_step,
@@ -161,9 +166,9 @@ void write_sound(int volume_step, bool muted) {
 }
 }  // namespace
 
-void format_best_text(int32_t best, bool new_best, char *text, int size) {
+void format_best_text(int32_t best, bool new_best, bool not_kept, char *text, int size) {
     if (new_best)
-        std::snprintf(text, size, "new best %05d!", static_cast<int>(best));
+        std::snprintf(text, size, "new best %05d!%s", static_cast<int>(best), not_kept ? " (not kept)" : "");
     else if (best > 0)
         std::snprintf(text, size, "best %05d", static_cast<int>(best));
     else
@@ -238,6 +243,7 @@ void keep_sound_if_changed() {
 void kept_game_starting() {
     if (!keeping || !view.new_best) return;
     view.new_best = false;
+    view.new_best_not_kept = false;
     show_view();
 }
 
@@ -246,18 +252,28 @@ void keep_game_score(int32_t game_score) {
     if (!keeping || only_reading || game_score <= view.best_score) return;
     view.best_score = game_score;
     view.new_best = true;
+    // Shown as not kept until it is.
+    view.new_best_not_kept = true;
     if (!nothing_written) {
         // Another copy may have kept a higher best since this one read it.
-        platform_hold_records(true);
+        if (!platform_hold_records(true)) {
+            say("the new best %05d is not kept this time: another copy of the game has held %s for more "
+                "than a second",
+                static_cast<int>(game_score), platform_record_place(KeptRecord::best_score));
+            show_view();
+            return;
+        }
         int32_t kept_elsewhere = 0;
         const Reading reading = read_best_score_record(kept_elsewhere);
         if (reading == Reading::understood && kept_elsewhere >= game_score) {
             view.best_score = kept_elsewhere;
             view.new_best = kept_elsewhere == game_score;
+            view.new_best_not_kept = false;
         } else if (reading != Reading::blocked) {
             char text[record_text_size];
             std::snprintf(text, sizeof text, "%s%d\n", best_score_header, static_cast<int>(game_score));
             best_written_by_last_game = write_record(KeptRecord::best_score, text);
+            view.new_best_not_kept = !best_written_by_last_game;
         }
         platform_hold_records(false);
     }

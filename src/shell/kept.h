@@ -36,9 +36,10 @@ void keep_nothing_this_run();
 bool read_kept_best_game(Replay &replay, char *why, int size);
 
 // The best as the window's title and the page show it (KeptView's
-// best_text): "new best 01230!" for a best the game just ended made, "best
-// 01230" otherwise, nothing while the best is 0. Here for the tests.
-void format_best_text(int32_t best, bool new_best, char *text, int size);
+// best_text): "new best 01230!" for a best the game just ended made ("new
+// best 01230! (not kept)" where it could not be written), "best 01230"
+// otherwise, nothing while the best is 0. Here for the tests.
+void format_best_text(int32_t best, bool new_best, bool not_kept, char *text, int size);
 
 // The record texts, read and written by the functions above; here for the
 // tests. A text that is not exactly a record of this form is not read.

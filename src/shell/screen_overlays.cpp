@@ -3,6 +3,7 @@
 #include "shell/screen_overlays.h"
 
 #include <cstddef>
+#include <cstdio>
 
 #include "display/frame.h"
 #include "display/pixel_font.h"
@@ -24,12 +25,20 @@ constexpr int paused_sign_x = 18;
 constexpr int paused_sign_y = 60;
 
 const char card_heading[] = "KEYS";
+// The best score kept, named on the card when above 0.
+int card_best_score = 0;
 const char card_footing[] = "ANY KEY: BACK";
-constexpr int line_gap = 3;     // rows between two lines of lettering
-constexpr int column_gap = 10;  // columns between the keys and what they do
+constexpr int line_gap = 3;  // rows between two lines of lettering
+// Columns between the keys and what they do: two word spaces (a space and a
+// letter gap each side), so that the widest keys never read as one phrase
+// with their action.
+int column_gap() { return 2 * (banner_font.space_width + 2 * banner_font.letter_gap); }
 constexpr int heading_gap = 5;  // rows under the heading and above the footing
 
 int line_pitch() { return banner_font.height + line_gap; }
+
+// "BEST 01230", as the window's title writes it, in the banner type.
+void write_best_line(char (&line)[24]) { std::snprintf(line, sizeof line, "BEST %05d", card_best_score); }
 
 struct CardColumns {
     int keys_width;
@@ -100,9 +109,15 @@ void draw_keys_card() {
     y += line_pitch() + heading_gap;
     for (int i = 0; i < card.line_count; ++i, y += line_pitch()) {
         draw_text(card.lines[i].keys, left, y);
-        draw_text(card.lines[i].action, left + columns.keys_width + column_gap, y);
+        draw_text(card.lines[i].action, left + columns.keys_width + column_gap(), y);
     }
     y += heading_gap;
+    if (card_best_score > 0) {
+        char best[24];
+        write_best_line(best);
+        draw_text(best, box.x + (box.width - text_width(banner_font, best)) / 2, y);
+        y += line_pitch();
+    }
     draw_text(card_footing, box.x + (box.width - text_width(banner_font, card_footing)) / 2, y);
 }
 
@@ -149,11 +164,13 @@ OverlayBox keys_card_box() {
     const KeysCard card = platform_keys_card();
     const CardColumns columns = card_columns(card);
     const int inner = frame_line + padding;
-    int width = columns.keys_width + column_gap + columns.action_width;
+    int width = columns.keys_width + column_gap() + columns.action_width;
     if (text_width(banner_font, card_footing) > width) width = text_width(banner_font, card_footing);
     width += 2 * inner;
-    // The heading, the lines, the footing; no gap after the last.
-    const int height = (card.line_count + 2) * line_pitch() - line_gap + 2 * heading_gap + 2 * inner;
+    // The heading, the lines, the best if any, the footing; no gap after the last.
+    const int best_lines = card_best_score > 0 ? 1 : 0;
+    const int height =
+        (card.line_count + best_lines + 2) * line_pitch() - line_gap + 2 * heading_gap + 2 * inner;
     return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
 }
 
@@ -169,6 +186,8 @@ void show_keys_card(bool shown) {
     platform_show_keys_card(shown);
     redraw();
 }
+
+void show_best_on_keys_card(int best_score) { card_best_score = best_score; }
 
 void clear_screen_overlays() {
     if (!overlays.paused_sign && !overlays.keys_card) return;

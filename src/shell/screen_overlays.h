@@ -34,3 +34,8 @@ void show_paused_sign(bool shown);
 void show_keys_card(bool shown);
 // At the end of a loop: every overlay taken away.
 void clear_screen_overlays();
+
+// Main thread, from shell/kept.cpp whenever the best kept changes: the keys
+// card names it under the keys ("BEST 01230"), where full screen hides the
+// window's title that shows it too. 0 (nothing kept) names none.
+void show_best_on_keys_card(int best_score);
