@@ -1,10 +1,12 @@
-// The page's figures, each beside the floor page of the same canvas, sound
+// The page's figures, each beside the floor pages of the same canvas, sound
 // and tick (bench/page/floor.html): the CPU share of the whole headless
 // Chromium (every process it starts) on the title, in a game and paused; the
 // first frame's time after navigation; and the page's bytes. Each measure is
 // a fresh browser, the kinds taken in turn, round after round, and the
-// median of the rounds is printed with its ratio to the floor that presents
-// every tick (a first frame is taken five times a round, being short and
+// median of the rounds is printed with its ratios to the every-tick floor
+// and to the fair floor (which replays the recording of the real program
+// that bench/window_and_page.sh made), each with the range of the rounds'
+// own ratios (a first frame is taken five times a round, being short and
 // the more scattered). A second page directory, when given, is the page as it was
 // before, measured alongside for the first frame and the CPU shares.
 //
@@ -12,6 +14,8 @@
 //   LCDRIVE_CHROMIUM          the Chromium to run (default: chromium)
 //   LCDRIVE_BENCH_SECONDS     seconds each CPU share is measured (default 6)
 //   LCDRIVE_BENCH_ROUNDS      rounds of every measure in turn (default 3)
+//   LCDRIVE_BENCH_RECORDING   the recording of the real program playing
+//                             (bench/played_program.cpp writes it)
 // Run by scripts/bench through bench/window_and_page.sh.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -29,6 +33,18 @@ if (!pageDirectory) {
 }
 const seconds = Number(process.env.LCDRIVE_BENCH_SECONDS ?? 6);
 const rounds = Math.max(3, Number(process.env.LCDRIVE_BENCH_ROUNDS ?? 3));
+const recordingPath = process.env.LCDRIVE_BENCH_RECORDING;
+if (!recordingPath) {
+  console.error('page_bench: LCDRIVE_BENCH_RECORDING must name a recording of the program (bench/window_and_page.sh makes one)');
+  process.exit(2);
+}
+// The ticks of the title and of the games on which the program handed a frame over.
+const recordedFrames = Object.fromEntries(readFileSync(recordingPath, 'utf8').split('\n')
+  .map((line) => line.match(/^(\w+)-frames ([01]+)$/)).filter(Boolean).map((found) => [found[1], found[2]]));
+if (!recordedFrames.title || !recordedFrames.game) {
+  console.error(`page_bench: ${recordingPath} holds no ticks of the title or of the games`);
+  process.exit(2);
+}
 const clockTicksPerSecond = 100;  // Linux's USER_HZ
 const viewport = { width: 1000, height: 800 };
 
@@ -125,23 +141,34 @@ const onFloor = async (page) => {
   await sleep(1000);
   return cpuShare();
 };
+// The fair floor of a game: its sound resumed by the key that starts a
+// game on the page.
+const onPlayedFloor = async (page) => {
+  await firstFrame(page);
+  await page.waitForFunction(() => window.lcdriveFloorSound, null, { timeout: 5_000 });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.lcdriveFloorSound.state === 'running', null, { timeout: 5_000 });
+  await sleep(500);
+  return cpuShare();
+};
 
 const pageServer = await serveDirectory(pageDirectory);
 const floorServer = await serveDirectory(join(dirname(fileURLToPath(import.meta.url)), 'page'));
 const beforeServer = beforeDirectory ? await serveDirectory(beforeDirectory) : null;
 const at = (server, path) => `http://127.0.0.1:${server.address().port}/${path}`;
-const floor = (periodMs, present) => at(floorServer, `floor.html?period=${periodMs}&present=${present}`);
+const floor = (periodMs) => at(floorServer, `floor.html?period=${periodMs}&present=every`);
+const fairFloor = (periodMs, kind) => at(floorServer, `floor.html?period=${periodMs}&frames=${recordedFrames[kind]}`);
 
 const measures = [
-  { name: 'floor 40 ms, every tick', address: floor(40, 'every'), run: onFloor },
-  { name: 'floor 40 ms, on change', address: floor(40, 'changes'), run: onFloor },
-  { name: 'floor 150 ms, every tick', address: floor(150, 'every'), run: onFloor },
-  { name: 'floor 150 ms, on change', address: floor(150, 'changes'), run: onFloor },
+  { name: 'floor 40 ms, every tick', address: floor(40), run: onFloor },
+  { name: 'floor 40 ms, fair', address: fairFloor(40, 'game'), run: onPlayedFloor },
+  { name: 'floor 150 ms, every tick', address: floor(150), run: onFloor },
+  { name: 'floor 150 ms, fair', address: fairFloor(150, 'title'), run: onFloor },
   { name: 'page title', address: at(pageServer, 'lcdrive.html'), run: onTitle },
   { name: 'page game', address: at(pageServer, 'lcdrive.html'), run: inGame },
   { name: 'page paused', address: at(pageServer, 'lcdrive.html'), run: paused },
   { name: 'page first frame', address: at(pageServer, 'lcdrive.html'), run: firstFrame, unit: 'ms', samples: 5 },
-  { name: 'floor first frame', address: floor(40, 'every'), run: firstFrame, unit: 'ms', samples: 5 },
+  { name: 'floor first frame', address: floor(40), run: firstFrame, unit: 'ms', samples: 5 },
 ];
 if (beforeServer) {
   measures.push(
@@ -159,31 +186,50 @@ for (const server of [pageServer, floorServer, beforeServer]) server?.close();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const value = (name) => median(figures.get(name));
 
-// name, the floor it is held against, and the target as a ratio to it.
+// The ratio of the medians, and the lowest and highest of the rounds' own
+// ratios (figures taken several times a round are taken in order).
+function ratio(name, against) {
+  const ours = figures.get(name), theirs = figures.get(against);
+  const perRound = ours.map((figure, i) => figure / theirs[Math.floor((i * theirs.length) / ours.length)]);
+  return { ratio: value(name) / value(against), low: Math.min(...perRound), high: Math.max(...perRound) };
+}
+const shown = ({ ratio: r, low, high }) => `${r.toFixed(2)}x (${low.toFixed(2)}-${high.toFixed(2)})`;
+
+// name, its every-tick floor, its fair floor, and the target as a ratio to the fair one.
 const verdicts = [
-  ['page game', 'floor 40 ms, every tick', 0.8],
-  ['page title', 'floor 150 ms, every tick', 1.1],
-  ['page paused', 'floor 40 ms, every tick', null],
-  ['floor 40 ms, on change', 'floor 40 ms, every tick', null],
-  ['floor 150 ms, on change', 'floor 150 ms, every tick', null],
+  ['page game', 'floor 40 ms, every tick', 'floor 40 ms, fair', 0.85],
+  ['page title', 'floor 150 ms, every tick', 'floor 150 ms, fair', 0.8],
+  ['page paused', 'floor 40 ms, every tick', 'floor 40 ms, fair', 0.6],
+  ['floor 40 ms, fair', 'floor 40 ms, every tick', null, null],
+  ['floor 150 ms, fair', 'floor 150 ms, every tick', null, null],
 ];
 if (beforeServer) {
-  verdicts.push(['before: page game', 'floor 40 ms, every tick', null],
-    ['before: page title', 'floor 150 ms, every tick', null],
-    ['page first frame', 'before: page first frame', 0.75]);
+  verdicts.push(['before: page game', 'floor 40 ms, every tick', 'floor 40 ms, fair', null],
+    ['before: page title', 'floor 150 ms, every tick', 'floor 150 ms, fair', null]);
 }
-verdicts.push(['page first frame', 'floor first frame', null]);
 
 console.log(`page in headless Chromium: median of ${rounds} alternated runs, CPU of all Chromium's processes ` +
-  `over ${seconds} s, % of one core`);
+  `over ${seconds} s, % of one core (each round's figure in brackets)`);
 for (const { name, unit } of measures) {
   const all = figures.get(name).map((figure) => figure.toFixed(1)).join(' ');
   console.log(`  ${name.padEnd(28)} ${value(name).toFixed(unit ? 0 : 2).padStart(8)} ${unit ?? '%'}   (${all})`);
 }
-for (const [name, against, target] of verdicts) {
-  const ratio = value(name) / value(against);
-  const verdict = target === null ? '' : `   target <= ${target}: ${ratio <= target ? 'met' : 'MISSED'}`;
-  console.log(`  ${name.padEnd(28)} ${ratio.toFixed(2).padStart(8)} x ${against}${verdict}`);
+console.log(`  ${''.padEnd(28)} ${'to every-tick floor'.padEnd(20)}  to fair floor`);
+for (const [name, every, fair, target] of verdicts) {
+  let line = `  ${name.padEnd(28)} ${shown(ratio(name, every)).padEnd(20)}`;
+  if (fair) {
+    const toFair = ratio(name, fair);
+    line += `  ${shown(toFair)}`;
+    if (target !== null) line += `   target <= ${target} of the fair floor: ${toFair.ratio <= target ? 'met' : 'MISSED'}`;
+  }
+  console.log(line);
+}
+const firstFrames = [['page first frame', 'floor first frame', null]];
+if (beforeServer) firstFrames.unshift(['page first frame', 'before: page first frame', 0.75]);
+for (const [name, against, target] of firstFrames) {
+  const toIt = ratio(name, against);
+  const verdict = target === null ? '' : `   target <= ${target}: ${toIt.ratio <= target ? 'met' : 'MISSED'}`;
+  console.log(`  ${name.padEnd(28)} ${shown(toIt)} of ${against}${verdict}`);
 }
 
 // What a visit fetches to play: the page, its scripts and its code (of the

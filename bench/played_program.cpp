@@ -5,7 +5,15 @@
 // presented frame and pushes the key or pad press a person would.
 // Nothing speeds the game up: its own 40 ms timer sets the pace.
 //
-// Usage: lcdrive_played [game seconds]   (default 60)
+// Usage: lcdrive_played [GAME_SECONDS [RECORDING [TITLE_TICKS]]]
+//   GAME_SECONDS  game time to play (default 60)
+//   RECORDING     a file to write what the program did on each tick of the
+//                 title and of the games: whether it handed its frame to the
+//                 screen, and which clips it started (their lengths). The
+//                 fair floors of bench/floor_window.cpp and
+//                 bench/page/floor.html replay it.
+//   TITLE_TICKS   title ticks before the first game (default 3), so that a
+//                 recording holds a stretch of the title
 // Prints each thread's CPU time before the sound device closes, and a line
 // on the games played.
 #include <SDL.h>
@@ -16,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 
 #include "display/segment_groups.h"
 #include "game/attract.h"
@@ -45,6 +54,18 @@ int presses = 0;
 bool quitting = false;
 Uint32 game_started_ms = 0;
 Uint32 game_time_ms = 0;
+int first_title_ticks = title_frames_before_start;
+bool first_title = true;
+
+// What each tick did, per loop: '1' for a frame handed to the screen, '0' for
+// one left out; and "TICK:BYTES" for each clip started, TICK counting from 0
+// in the same loop's ticks.
+struct Recording {
+    std::string frames;
+    std::string clips;
+};
+Recording title_recording, game_recording;
+Recording *recording = nullptr;  // the loop being played
 
 // A press and its release, as this build's platform binding receives them:
 // the pad's own numbers on the handheld, the bound keys on the desktop.
@@ -100,7 +121,8 @@ void on_game_frame() {
 }
 
 void on_attract_frame() {
-    if (frames_in_phase != title_frames_before_start) return;
+    if (frames_in_phase != (first_title ? first_title_ticks : title_frames_before_start)) return;
+    first_title = false;
     push_press(quitting ? button_select : button_start);
 }
 // CPU seconds of each thread of the process so far, by name, from /proc:
@@ -131,13 +153,19 @@ void print_thread_times() {
 }
 
 void on_frame_composed(SDL_Surface *) {
+    if (recording != nullptr) recording->frames += '0';
     ++frames_in_phase;
     if (phase == Phase::attract) on_attract_frame();
     if (phase == Phase::game) on_game_frame();
 }
 
+void on_frame_shown(SDL_Surface *) {
+    if (recording != nullptr && !recording->frames.empty()) recording->frames.back() = '1';
+}
+
 void on_loop_entered(RunLoop loop) {
     frames_in_phase = 0;
+    recording = loop == RunLoop::title ? &title_recording : &game_recording;
     if (loop == RunLoop::title) {
         phase = Phase::attract;
         return;
@@ -148,6 +176,7 @@ void on_loop_entered(RunLoop loop) {
 }
 
 void on_loop_left(RunLoop loop, int state) {
+    recording = nullptr;
     if (loop != RunLoop::game) return;
     game_time_ms += SDL_GetTicks() - game_started_ms;
     std::printf("game %d ends in state %d with score %d after %d ticks\n", games_played, state, score,
@@ -157,12 +186,34 @@ void on_loop_left(RunLoop loop, int state) {
 void on_shutdown_step(ShutdownStep step) {
     if (step == ShutdownStep::scene_released) print_thread_times();
 }
+
+bool write_recording(const char *path) {
+    FILE *file = std::fopen(path, "w");
+    if (file == nullptr) return false;
+    for (const auto &[name, kept] :
+         {std::pair{"title", &title_recording}, std::pair{"game", &game_recording}})
+        std::fprintf(file, "%s-frames %s\n%s-clips%s\n", name, kept->frames.c_str(), name,
+                     kept->clips.c_str());
+    return std::fclose(file) == 0;
+}
 }  // namespace
+
+// Every clip the game starts passes here (the link wraps play_clip for this
+// program alone), and is noted at the tick of the loop it starts in.
+extern "C" void __real__Z9play_clipPKhj(const uint8_t *start, uint32_t length);
+extern "C" void __wrap__Z9play_clipPKhj(const uint8_t *start, uint32_t length) {
+    if (recording != nullptr && start != nullptr && length != 0) {
+        const auto tick = recording->frames.empty() ? 0 : recording->frames.size() - 1;
+        recording->clips += " " + std::to_string(tick) + ":" + std::to_string(length);
+    }
+    __real__Z9play_clipPKhj(start, length);
+}
 
 int main(int argc, char **argv) {
     if (argc > 1) game_ticks_wanted = std::atol(argv[1]) * game_ticks_per_second;
-    if (game_ticks_wanted <= 0) {
-        std::fprintf(stderr, "usage: %s [game seconds]\n", argv[0]);
+    if (argc > 3) first_title_ticks = std::atoi(argv[3]);
+    if (game_ticks_wanted <= 0 || argc > 4 || first_title_ticks <= 0) {
+        std::fprintf(stderr, "usage: %s [GAME_SECONDS [RECORDING [TITLE_TICKS]]]\n", argv[0]);
         return 2;
     }
     scripted_run = {static_cast<unsigned>(std::time(nullptr)),
@@ -170,9 +221,13 @@ int main(int argc, char **argv) {
                     on_loop_entered,
                     on_loop_left,
                     on_shutdown_step,
-                    nullptr};
+                    on_frame_shown};
     const int status = run_program();
     std::printf("played %ld game ticks over %d games in %.1f s of game time, %d presses\n", game_ticks_played,
                 games_played, game_time_ms / 1000.0, presses);
+    if (argc > 2 && !write_recording(argv[2])) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        return 1;
+    }
     return status;
 }

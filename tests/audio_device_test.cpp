@@ -88,6 +88,7 @@ class AudioDeviceTest : public ::testing::Test {
         std::remove(capture_path_.c_str());
     }
     void TearDown() override {
+        set_device_buffer_samples(player_step_samples);
         SDL_Quit();
         std::remove(capture_path_.c_str());
         forget_clips_started();
@@ -104,10 +105,25 @@ class AudioDeviceTest : public ::testing::Test {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
     }
 
+    void tone_through_the_device(uint16_t buffer_samples);
+
     std::string capture_path_;
 };
 
+// The handheld's 128-sample device, and the desktop's larger one mixed as
+// 128-sample steps: the same tone reaches the device, sample for sample.
 TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItself) {
+    for (const uint16_t buffer_samples : {uint16_t{128}, uint16_t{1024}}) {
+        SCOPED_TRACE(buffer_samples);
+        tone_through_the_device(buffer_samples);
+        if (HasFatalFailure()) return;
+        SDL_Quit();
+        std::remove(capture_path_.c_str());
+    }
+}
+
+void AudioDeviceTest::tone_through_the_device(uint16_t buffer_samples) {
+    set_device_buffer_samples(buffer_samples);
     start_sdl_with_audio_driver("disk");
     ASSERT_TRUE(open_audio());
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "the device opens paused";
@@ -117,7 +133,7 @@ TEST_F(AudioDeviceTest, ToneSoundsThroughTheAudioThreadUntilTheDevicePausesItsel
     EXPECT_EQ(device.frequency, 44100);
     EXPECT_EQ(device.sample_format, AUDIO_S16LSB);
     EXPECT_EQ(device.channels, 1);
-    EXPECT_EQ(device.samples, 128);
+    EXPECT_EQ(device.samples, buffer_samples);
 
     play_clip(tone_clip);
     ASSERT_TRUE(wait_until_paused()) << "the audio thread never ended the tone";

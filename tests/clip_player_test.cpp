@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "samples.h"
@@ -101,6 +102,7 @@ class ClipPlayerTest : public ::testing::Test {
     void TearDown() override { reset_player(); }
 
     static void reset_player() {
+        set_device_buffer_samples(player_step_samples);
         forget_clips_started();
         clip_player.volume_divisor.store(loudest_divisor);
         clip_player.muted.store(false);
@@ -301,6 +303,117 @@ TEST_F(ClipPlayerTest, SilenceStaysSilentAtEveryVolume) {
         volume_down();
     }
     EXPECT_EQ(clip_player.volume_divisor.load(), quietest_divisor);
+}
+
+// What the main thread does at one moment of the sound's time: start a clip,
+// or set the volume step or the mute first (0 and -1 leave them).
+struct SoundChange {
+    int at_sample;
+    const Clip *clip;
+    int volume_step;
+    int muted;
+};
+
+// The sound a device of `buffer_samples` makes of the changes over
+// `total_samples`, as its audio thread would: the main thread makes a change
+// under the audio lock, so the change is seen by the first buffer the thread
+// mixes after it, the one starting at or after `at_sample` rounded up to
+// `takes_effect_every` samples. While paused (no clip, or the clip over)
+// the device mixes nothing and sounds silence. It starts at the loudest
+// step, heard, with no clip.
+std::vector<int> sound_of(const std::vector<SoundChange> &changes, int buffer_samples, int takes_effect_every,
+                          int total_samples) {
+    forget_clips_started();
+    set_volume_step(volume_steps);
+    clip_player.muted.store(false);
+    set_device_buffer_samples(static_cast<uint16_t>(buffer_samples));
+    std::vector<int> heard;
+    size_t next = 0;
+    bool playing = false;
+    for (int start = 0; start < total_samples; start += buffer_samples) {
+        for (; next < changes.size(); ++next) {
+            const SoundChange &change = changes[next];
+            const int effect =
+                (change.at_sample + takes_effect_every - 1) / takes_effect_every * takes_effect_every;
+            if (effect > start) break;
+            if (change.volume_step != 0) set_volume_step(change.volume_step);
+            if (change.muted >= 0) clip_player.muted.store(change.muted != 0);
+            if (change.clip != nullptr) {
+                play_clip(*change.clip);
+                playing = true;
+            }
+        }
+        Bytes buffer(static_cast<size_t>(buffer_samples) * 2, 0);
+        if (playing) {
+            mix_callback(nullptr, buffer.data(), static_cast<int>(buffer.size()));
+            // A callback that mixed a step has moved the position on; back at
+            // 0 the clip is over, and the device paused itself.
+            playing = clip_player.clip_position != 0;
+        }
+        for (int i = 0; i < buffer_samples; ++i)
+            heard.push_back(sample_at(buffer.data(), static_cast<size_t>(i)));
+    }
+    return heard;
+}
+
+// A desktop's larger device buffer is mixed as 128-sample steps: it sounds
+// exactly what the 128-sample player sounds, sample for sample, for the same
+// clips, at every volume step and muted, and each clip in whole 128-sample
+// steps that stop one to two steps before its end. The one difference is when
+// a clip the main thread starts is first heard: at the next device buffer,
+// so up to one larger buffer later, and a clip it cuts off plays on until then.
+TEST_F(ClipPlayerTest, ALargerDeviceBufferSoundsWhatTheStepsOfTheHandheldsSound) {
+    struct Case {
+        const char *name;
+        std::vector<SoundChange> changes;
+    };
+    const std::vector<Case> cases = {
+        {"the tone from the start", {{0, &tone_clip, 0, -1}}},
+        {"a click started inside a buffer", {{300, &tick_clip, 0, -1}}},
+        {"the tone cut off by a click, then a quieter tone",
+         {{50, &tone_clip, 0, -1},
+          {2000, &tick_clip, 0, -1},
+          {8000, nullptr, 3, -1},
+          {9000, &tone_clip, 0, -1}}},
+        {"muted, then heard again",
+         {{700, &tone_clip, 0, 1}, {6000, &tick_clip, 0, 0}, {7100, &tone_clip, 0, -1}}},
+        {"the tone at each volume step",
+         {{0, &tone_clip, 1, -1},
+          {5000, &tone_clip, 2, -1},
+          {10100, &tone_clip, 3, -1},
+          {15000, &tone_clip, 4, -1},
+          {20500, &tone_clip, 5, -1},
+          {25000, &tone_clip, 6, -1},
+          {30000, &tone_clip, 7, -1},
+          {35050, &tone_clip, 8, -1}}},
+        {"clicks on every tick",
+         {{0, &tick_clip, 0, -1}, {1764, &tick_clip, 0, -1}, {3528, &tick_clip, 0, -1}}},
+    };
+    constexpr int total_samples = 22 * 2048;  // a second: every case is over by then
+    for (const int device_samples : {256, 1024, 2048}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in buffers of " + std::to_string(device_samples));
+            // The 128-sample player, each change taking effect where the
+            // larger device sees it.
+            const std::vector<int> steps =
+                sound_of(c.changes, player_step_samples, device_samples, total_samples);
+            const std::vector<int> larger =
+                sound_of(c.changes, device_samples, device_samples, total_samples);
+            ASSERT_EQ(larger.size(), steps.size());
+            for (size_t i = 0; i < steps.size(); ++i) ASSERT_EQ(larger[i], steps[i]) << "sample " << i;
+            reset_player();
+        }
+    }
+    // What a single clip sounds, wherever it starts: the same samples for as
+    // long, only later.
+    for (const Clip *clip : {&tone_clip, &tick_clip}) {
+        const std::vector<int> at_once =
+            sound_of({{0, clip, 0, -1}}, player_step_samples, player_step_samples, 8192);
+        const std::vector<int> later = sound_of({{300, clip, 0, -1}}, 1024, 1024, 8192 + 1024);
+        EXPECT_TRUE(std::all_of(later.begin(), later.begin() + 1024, [](int sample) { return sample == 0; }));
+        EXPECT_TRUE(std::equal(at_once.begin(), at_once.end(), later.begin() + 1024));
+        reset_player();
+    }
 }
 
 }  // namespace

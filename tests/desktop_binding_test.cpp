@@ -14,6 +14,7 @@
 
 #include "game/buttons.h"
 #include "platform/platform.h"
+#include "sound/clip_player.h"
 #include "test_support.h"
 
 namespace {
@@ -279,7 +280,7 @@ TEST_F(DesktopBindingTest, TheFirstTitleScreenNamesF1InTheWindowTitle) {
     EXPECT_EQ(window_title(), "lcdrive");
 }
 
-// The three settings made before SDL starts, and the user's values, which win.
+// The settings made before SDL starts, and the user's values, which win.
 struct Setting {
     const char *name;
     const char *value;
@@ -289,6 +290,7 @@ const Setting start_up_settings[] = {
     {"SDL12COMPAT_WINDOW_SCALING", "3", "1"},
     {"SDL12COMPAT_SCALE_METHOD", "nearest", "linear"},
     {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1", "0"},
+    {"LP_NUM_THREADS", "2", "8"},
 };
 
 TEST(DesktopStartUpSettings, AreMadeOnlyWhenTheUserHasNotMadeThem) {
@@ -308,6 +310,24 @@ TEST(DesktopStartUpSettings, AreMadeOnlyWhenTheUserHasNotMadeThem) {
     platform_before_video();
     EXPECT_STREQ(std::getenv("SDL12COMPAT_WINDOW_SCALING"), "");
     for (const Setting &setting : start_up_settings) unsetenv(setting.name);
+}
+
+// The desktop's sound device wakes its thread for 1024 samples at a time,
+// asked for once the start-up settings are made; the handheld's and the
+// tests' own stay at the player's 128 (clip_player_test shows that both
+// sound the same).
+TEST(DesktopStartUpSettings, AskForTheLargerSoundBuffer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform_before_video();
+    ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+    const bool opened = open_audio();
+    const AudioDeviceFormat device = audio_device_format();
+    close_audio();
+    SDL_Quit();
+    set_device_buffer_samples(player_step_samples);
+    for (const Setting &setting : start_up_settings) unsetenv(setting.name);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(device.samples, 1024);
 }
 
 // A virtual gamepad made in SDL 2 under sdl12-compat. Its raw buttons and

@@ -84,7 +84,7 @@ start_window_manager() {
 # the headless runs check the order of the locks the program takes.
 start_as_a_user() {
   env -u SDL_VIDEODRIVER -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD \
-    -u SDL12COMPAT_USE_GAME_CONTROLLERS \
+    -u SDL12COMPAT_USE_GAME_CONTROLLERS -u LP_NUM_THREADS \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1:detect_leaks=0" \
     TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}detect_deadlocks=0" "$@" "$program" &
   program_pid=$!

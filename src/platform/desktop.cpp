@@ -16,6 +16,7 @@
 #include "platform/kept_store.h"
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
+#include "sound/clip_player.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -32,7 +33,18 @@ const StartUpSetting start_up_settings[] = {
     {"SDL12COMPAT_WINDOW_SCALING", "3"},        // a 960x720 window, until the screen is known
     {"SDL12COMPAT_SCALE_METHOD", "nearest"},    // sharp pixels, as on the LCD
     {"SDL12COMPAT_USE_GAME_CONTROLLERS", "1"},  // pads in the standard layout below
+    // Where the window is drawn by Mesa's software renderer (no GPU driver: a
+    // virtual machine, a remote desktop), it starts a drawing thread per core
+    // and wakes them all for every frame: two draw a 320x240 picture scaled
+    // up for about two thirds of the CPU. Other drivers do not read it.
+    {"LP_NUM_THREADS", "2"},
 };
+
+// The sound device's buffer: 1024 samples (23 ms) wake SDL's audio thread
+// 43 times a second where 128 would wake it 344 times. A clip the game starts
+// is first heard at the next buffer, up to 23 ms later than with 128 samples,
+// still within the tick (40 ms) that started it.
+constexpr uint16_t sound_buffer_samples = 1024;
 
 const char window_scaling_setting[] = "SDL12COMPAT_WINDOW_SCALING";
 // Set by the user before start-up: then the window's scale is theirs.
@@ -373,6 +385,9 @@ int platform_answer_arguments(int argc, char **argv) {
 void platform_before_video() {
     window_scale_chosen_by_user = std::getenv(window_scaling_setting) != nullptr;
     for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);
+    // The sound device opens after the video; its larger buffer is mixed as
+    // the player's 128-sample steps.
+    set_device_buffer_samples(sound_buffer_samples);
 }
 
 bool platform_before_video_mode() {

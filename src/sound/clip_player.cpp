@@ -4,20 +4,47 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 ClipPlayer clip_player = {nullptr, 0, 0, {1}, {false}};
 
 namespace {
 constexpr int sample_rate_hz = 44100;
-constexpr Uint16 buffer_samples = 128;
+constexpr uint32_t player_step_bytes = player_step_samples * 2;  // mono 16-bit
 constexpr int loudest_divisor = 1;
 constexpr int quietest_divisor = 128;
 
 // Main thread only: set while SDL's device is open and its audio thread runs.
 bool device_open = false;
 AudioDeviceFormat device_format = {};
+Uint16 device_buffer_samples = player_step_samples;
+// Set before the device opens, read by the audio thread: the bytes mixed as
+// one step, 0 for the whole buffer.
+uint32_t mixing_step_bytes = 0;
+
+// One step of the playing clip into `step`: the rule of the 128-sample
+// player. The clip stops early, leaving its last one to two steps unplayed;
+// that rule also keeps every read inside the clip, whatever the step's size.
+// False once the clip is over: the device is paused and nothing is mixed.
+bool mix_step(Uint8 *step, uint32_t step_bytes) {
+    if (clip_player.clip_position + 2 * uint64_t{step_bytes} >= clip_player.clip_length) {
+        clip_player.clip_position = 0;
+        SDL_PauseAudio(1);
+        return false;
+    }
+    if (!clip_player.muted.load())
+        SDL_MixAudio(step, clip_player.clip_data + clip_player.clip_position, step_bytes,
+                     SDL_MIX_MAXVOLUME / clip_player.volume_divisor.load());
+    clip_player.clip_position += step_bytes;
+    return true;
+}
 }  // namespace
+
+void set_device_buffer_samples(uint16_t samples) {
+    device_buffer_samples = samples;
+    mixing_step_bytes = samples > player_step_samples ? player_step_bytes : 0;
+}
 
 AudioOpening open_audio_quietly() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return AudioOpening::subsystem_refused;
@@ -25,7 +52,7 @@ AudioOpening open_audio_quietly() {
     wanted.freq = sample_rate_hz;
     wanted.format = AUDIO_S16LSB;
     wanted.channels = 1;
-    wanted.samples = buffer_samples;
+    wanted.samples = device_buffer_samples;
     wanted.callback = mix_callback;
     wanted.userdata = nullptr;
     // The mixing does not look at the reply: it counts on exactly this format.
@@ -84,20 +111,13 @@ void play_clip(const uint8_t *start, uint32_t length) {
 }
 
 void mix_callback(void *, uint8_t *buffer, int length) {
-    // SDL holds the audio lock and has filled the buffer with silence. The clip
-    // stops early, leaving its last one to two buffers unplayed; that rule also
-    // keeps every read inside the clip, whatever buffer size the device chose.
+    // SDL holds the audio lock and has filled the buffer with silence; a
+    // step after the clip's end stays silent.
     if (length <= 0) return;
-    const uint64_t buffer_bytes = static_cast<uint64_t>(length);
-    if (clip_player.clip_position + 2 * buffer_bytes >= clip_player.clip_length) {
-        clip_player.clip_position = 0;
-        SDL_PauseAudio(1);
-        return;
-    }
-    if (!clip_player.muted.load())
-        SDL_MixAudio(buffer, clip_player.clip_data + clip_player.clip_position, static_cast<Uint32>(length),
-                     SDL_MIX_MAXVOLUME / clip_player.volume_divisor.load());
-    clip_player.clip_position += static_cast<uint32_t>(length);
+    const auto buffer_bytes = static_cast<uint32_t>(length);
+    const uint32_t step_bytes = mixing_step_bytes == 0 ? buffer_bytes : mixing_step_bytes;
+    for (uint32_t done = 0; done < buffer_bytes; done += step_bytes)
+        if (!mix_step(buffer + done, std::min(step_bytes, buffer_bytes - done))) return;
 }
 
 void volume_up() {

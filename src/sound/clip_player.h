@@ -32,6 +32,19 @@ enum class AudioOpening {
     device_refused,     // the subsystem started, the device would not open
 };
 
+// The player's step: every clip plays in whole steps of 128 samples (2.9 ms)
+// and stops while one to two steps of it are left, the handheld's device
+// buffer being one step.
+constexpr uint16_t player_step_samples = 128;
+// Main thread, before the device opens: the device buffer to ask for, in
+// samples. At player_step_samples (the start, and the handheld) each buffer
+// the device hands over is mixed whole, as one step. A larger one (a desktop
+// asks for 1024: its audio thread wakes an eighth as often) is mixed as steps
+// of player_step_samples, each exactly as the 128-sample device plays it, so
+// what is heard is the same; only a clip started by the main thread begins at
+// the next device buffer rather than the next step.
+void set_device_buffer_samples(uint16_t samples);
+
 // Main thread, once at start-up: opens the sound device, paused, and writes
 // nothing. On a refusal SDL_GetError says why, and the player goes on without
 // a device: clips are started and cut off as ever, and never heard.
@@ -71,5 +84,7 @@ constexpr int volume_step_count = 8;
 // taken as the nearest end.
 int volume_step();
 void set_volume_step(int step);
-// SDL's audio thread, once per buffer while the device is unpaused.
+// SDL's audio thread, once per buffer while the device is unpaused: a step
+// of the playing clip, or steps of player_step_samples while the device
+// buffer asked for is larger.
 void mix_callback(void *user_data, uint8_t *buffer, int length);

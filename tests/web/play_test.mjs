@@ -16,6 +16,7 @@ import { PNG } from 'pngjs';
 
 import { connectTestPad, gameAddress, launchChromium, serveGame, sleep, watchForProblems } from './browser.mjs';
 import { describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, waitForScreen } from './lcd_screen.mjs';
+import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
 const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
@@ -130,31 +131,35 @@ test('the browser edition plays', { timeout: 240_000 }, async (t) => {
     });
 
     await t.test('the volume keys sound the tone on the title, the quieter one at half the level', async () => {
-      // The loudest sample of every block the browser plays, from now on.
-      await page.evaluate(() => {
-        const node = window.Module.lcdriveAudioNode;
-        const play = node.onaudioprocess;
-        window.lcdriveTestPeak = 0;
-        node.onaudioprocess = (event) => {
-          play(event);
-          for (const sample of event.outputBuffer.getChannelData(0))
-            window.lcdriveTestPeak = Math.max(window.lcdriveTestPeak, Math.abs(sample));
-        };
-      });
+      // The loudest sample the browser plays from each press on, and how
+      // many samples lie from the first sounding one to the last.
+      await tapSound(page);
+      let heard = null;
       const peakAfter = async (key) => {
-        await page.evaluate(() => { window.lcdriveTestPeak = 0; });
+        await resetTap(page);
         if (key) await page.keyboard.press(key);
         await sleep(400);
-        return page.evaluate(() => window.lcdriveTestPeak);
+        heard = await tapHeard(page);
+        return heard.peak;
       };
+      const soundingSamples = () => (heard.first < 0 ? 0 : heard.last - heard.first + 1);
+      const offTheGraph = () => page.waitForFunction(() => window.Module.lcdriveAudioNodeOnGraph === false, null,
+        { timeout: 2_000 }).catch(() => assert.fail('the sound node stayed on the graph while nothing played'));
       assert.equal(await peakAfter(null), 0, 'silence while no clip plays');
+      // Nothing plays on the title: the node is off the graph, and comes back
+      // for the tone, whole: 33 steps of 128 samples, the last ones maybe silent.
+      await offTheGraph();
       const loud = await peakAfter('Equal');  // louder: already the loudest step
+      const toneSamples = soundingSamples();
+      t.diagnostic(`the tone sounds for ${toneSamples} samples`);
+      assert.ok(toneSamples > 4224 - 128 && toneSamples <= 4224, `the tone sounds 4224 samples: ${toneSamples}`);
       const quiet = await peakAfter('Minus');
       t.diagnostic(`tone peaks ${loud.toFixed(4)} and ${quiet.toFixed(4)}`);
       assert.ok(loud > 0.05, `the tone sounds: peak ${loud}`);
       assert.ok(Math.abs(quiet / loud - 0.5) < 0.01, `half the level: ${quiet} against ${loud}`);
       await peakAfter('Equal');  // back to the loudest
       assert.equal(await peakAfter(null), 0, 'silence again once the tone has ended');
+      await offTheGraph();
     });
 
     let lastScore = '00000';

@@ -5,11 +5,23 @@
 // asked for, the callback once per buffer of the asked size, each buffer
 // silent before the callback mixes into it, and no callback while paused.
 //
-// The browser asks for sound in blocks of its own size on the page's one
-// thread, between the game's steps; the device fills each block with as many
-// callback buffers as it needs, so SDL_LockAudio has nothing to wait for.
+// The page makes the sound in blocks of 1024 samples on its one thread,
+// between the game's steps, each filled with as many callback buffers as it
+// needs, so SDL_LockAudio has nothing to wait for. Where the engine runs
+// audio worklets, a worklet on the sound's own thread plays the blocks and
+// asks for the next as it starts each one; elsewhere (an older engine, a page
+// not served securely) the browser's script processor asks for each block.
+// Both keep one block playing and the next ready.
 // Until the player presses a key or taps, the browser may hold the sound
 // back; the page then shows its prompt and resumes the sound on that gesture.
+//
+// While the device is paused (the title, a paused game, between clips) its
+// node is taken off the sound graph, so nothing asks the page for blocks of
+// silence; it goes back on when the device is unpaused, and the clip's first
+// samples go into the first block made then.
+// The node leaves the graph only once two blocks in a row were silent and
+// paused: one block plays while the next is made, so the last block that
+// sounded has been played by then.
 //
 // Making the browser's sound context takes the page's one thread for a
 // tenth of a second or more, so the device makes it only once the first frame
@@ -55,15 +67,106 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
                 Module.lcdriveAudioContext = context;
             }
             if (context.sampleRate != sample_rate) throw new Error('the sound runs at ' + context.sampleRate + ' Hz');
-            const node = context.createScriptProcessor(block_frames, 0, 1);
-            node.onaudioprocess = (event) => {
-                const out = event.outputBuffer.getChannelData(0);
-                const samples = Module._lcdrive_render_sound(out.length) >> 2;
-                out.set(HEAPF32.subarray(samples, samples + out.length));
-            };
-            node.connect(context.destination);
-            Module.lcdriveAudioNode = node;
             if (Module.lcdriveSoundOpened) Module.lcdriveSoundOpened(context);
+            // The node is made once the engine has said whether it runs a
+            // worklet: on it at once if a clip already plays.
+            const nodeMade = (node, kind) => {
+                Module.lcdriveAudioNode = node;
+                Module.lcdriveAudioNodeKind = kind;
+                Module.lcdriveAudioNodeOnGraph = false;
+                if (!Module._lcdrive_sound_paused()) Module.lcdriveSoundUnpaused();
+            };
+            // After each block is made: two silent ones in a row while paused,
+            // and the node leaves the graph. True while it stays on.
+            let silentBlocks = 0;
+            const blockMade = (node, block) => {
+                const silent = Module._lcdrive_sound_paused() && block.every((sample) => sample === 0);
+                silentBlocks = silent ? silentBlocks + 1 : 0;
+                if (silentBlocks < 2 || !Module.lcdriveAudioNodeOnGraph) return Module.lcdriveAudioNodeOnGraph;
+                node.disconnect(context.destination);
+                Module.lcdriveAudioNodeOnGraph = false;
+                return false;
+            };
+            const onGraph = (node, started) => {
+                Module.lcdriveSoundUnpaused = () => {
+                    silentBlocks = 0;
+                    if (Module.lcdriveAudioNodeOnGraph) return;
+                    node.connect(context.destination);
+                    Module.lcdriveAudioNodeOnGraph = true;
+                    if (started) started();
+                };
+            };
+            const renderBlock = () => {
+                const samples = Module._lcdrive_render_sound(block_frames) >> 2;
+                return HEAPF32.subarray(samples, samples + block_frames);
+            };
+            // Where the engine has no worklet (an older one, or a page not
+            // served securely), the browser's own script processor asks for
+            // each block on the page's thread.
+            const useScriptProcessor = () => {
+                const node = context.createScriptProcessor(block_frames, 0, 1);
+                node.onaudioprocess = (event) => {
+                    const block = renderBlock();
+                    event.outputBuffer.getChannelData(0).set(block);
+                    blockMade(node, block);
+                };
+                onGraph(node, null);
+                nodeMade(node, 'script processor');
+            };
+            // The worklet plays the blocks the page sends it and asks for the
+            // next each time it starts one: one block plays while the next
+            // waits, as the script processor's do. Off the graph, the page
+            // sends nothing more; back on, it sends a block at once.
+            const useWorklet = () => {
+                const node = new AudioWorkletNode(context, 'lcdrive-sound',
+                    {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+                const send = () => {
+                    const block = renderBlock();
+                    const copy = block.slice();
+                    node.port.postMessage(copy, [copy.buffer]);
+                    blockMade(node, block);
+                };
+                node.port.onmessage = () => {
+                    if (Module.lcdriveAudioNodeOnGraph) send();
+                };
+                onGraph(node, send);
+                nodeMade(node, 'worklet');
+            };
+            if (!context.audioWorklet || typeof AudioWorkletNode != 'function') {
+                useScriptProcessor();
+            } else {
+                const processor = `registerProcessor('lcdrive-sound', class extends AudioWorkletProcessor {
+                    constructor() {
+                        super();
+                        this.waiting = [];
+                        this.block = null;
+                        this.at = 0;
+                        this.port.onmessage = (event) => this.waiting.push(event.data);
+                    }
+                    process(inputs, outputs) {
+                        const out = outputs[0][0];
+                        for (let i = 0; i < out.length;) {
+                            if (!this.block) {
+                                if (this.waiting.length == 0) break;
+                                this.block = this.waiting.shift();
+                                this.at = 0;
+                                this.port.postMessage(0);
+                            }
+                            const n = Math.min(out.length - i, this.block.length - this.at);
+                            out.set(this.block.subarray(this.at, this.at + n), i);
+                            i += n;
+                            this.at += n;
+                            if (this.at == this.block.length) this.block = null;
+                        }
+                        return true;
+                    }
+                });`;
+                const address = URL.createObjectURL(new Blob([processor], {type: 'text/javascript'}));
+                context.audioWorklet.addModule(address).then(useWorklet).catch((error) => {
+                    console.warn('lcdrive: the sound runs on a script processor: ' + error);
+                    useScriptProcessor();
+                }).finally(() => URL.revokeObjectURL(address));
+            }
         } catch (error) {
             // The game plays on unheard, as it does while the browser holds
             // its sound back.
@@ -80,11 +183,21 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
 // clang-format off
 EM_JS(void, close_browser_sound, (), {
     Module.lcdriveSoundWanted = null;
+    Module.lcdriveSoundUnpaused = null;
     const node = Module.lcdriveAudioNode;
     if (!node) return;
+    if (node.port) node.port.onmessage = null;
     node.onaudioprocess = null;
     node.disconnect();
     Module.lcdriveAudioNode = null;
+    Module.lcdriveAudioNodeOnGraph = false;
+});
+// clang-format on
+
+// The device unpaused: its node goes back on the sound graph, if it is off.
+// clang-format off
+EM_JS(void, put_sound_node_on_graph, (), {
+    if (Module.lcdriveSoundUnpaused) Module.lcdriveSoundUnpaused();
 });
 // clang-format on
 
@@ -131,7 +244,11 @@ int SDL_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
     return 0;
 }
 
-void SDL_PauseAudio(int pause_on) { device_paused = pause_on != 0; }
+void SDL_PauseAudio(int pause_on) {
+    const bool was_paused = device_paused;
+    device_paused = pause_on != 0;
+    if (device_open && was_paused && !device_paused) put_sound_node_on_graph();
+}
 
 // Emscripten's headers name the type as SDL 2 does.
 SDL_AudioStatus SDL_GetAudioStatus() {
@@ -156,6 +273,9 @@ void SDL_UnlockAudio() {}
 void SDL_MixAudio(Uint8 *dst, const Uint8 *src, Uint32 len, int volume) {
     mix_s16le_samples(dst, src, len, volume);
 }
+
+// Whether the device is paused, for the node's leaving the graph.
+extern "C" EMSCRIPTEN_KEEPALIVE int lcdrive_sound_paused() { return device_paused ? 1 : 0; }
 
 // Called by the browser for each block of sound: fills `frames` samples, as
 // floats, from as many callback buffers as they take, and returns them.

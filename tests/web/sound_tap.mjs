@@ -1,0 +1,51 @@
+// A tap on the game's sound as the browser plays it: a worklet of the test's
+// own, fed by the game's sound node (a worklet or a script processor), that
+// notes the loudest sample and the frames of the first and last sounding
+// ones, on the sound's own clock. The game's node only ever leaves the
+// sound's destination, so the tap stays fed while the game plays a clip.
+const tapProcessor = `registerProcessor('lcdrive-test-tap', class extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.reset();
+    this.port.onmessage = (event) => {
+      if (event.data === 'reset') this.reset();
+      else this.port.postMessage({ peak: this.peak, first: this.first, last: this.last, frame: currentFrame });
+    };
+  }
+  reset() { this.peak = 0; this.first = -1; this.last = -1; }
+  process(inputs) {
+    const samples = inputs[0] && inputs[0][0];
+    if (!samples) return true;
+    for (let i = 0; i < samples.length; ++i) {
+      if (samples[i] === 0) continue;
+      this.peak = Math.max(this.peak, Math.abs(samples[i]));
+      if (this.first < 0) this.first = currentFrame + i;
+      this.last = currentFrame + i;
+    }
+    return true;
+  }
+});`;
+
+// Puts the tap on the game's sound node, once the node is there.
+export async function tapSound(page) {
+  await page.waitForFunction(() => window.Module.lcdriveAudioNode, null, { timeout: 5_000 });
+  await page.evaluate(async (source) => {
+    const context = window.Module.lcdriveAudioContext;
+    const address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    await context.audioWorklet.addModule(address);
+    const Node = window.lcdriveTestWorkletNode ?? window.AudioWorkletNode;
+    const tap = new Node(context, 'lcdrive-test-tap', { numberOfOutputs: 1, outputChannelCount: [1] });
+    // Pulled by the destination; it passes nothing on.
+    tap.connect(context.destination);
+    window.Module.lcdriveAudioNode.connect(tap);
+    window.lcdriveTestTap = tap;
+    window.lcdriveTestAsk = () => new Promise((resolve) => {
+      tap.port.onmessage = (event) => resolve(event.data);
+      tap.port.postMessage('ask');
+    });
+  }, tapProcessor);
+}
+
+// What the tap heard since the last reset: { peak, first, last, frame }.
+export const tapHeard = (page) => page.evaluate(() => window.lcdriveTestAsk());
+export const resetTap = (page) => page.evaluate(() => window.lcdriveTestTap.port.postMessage('reset'));
