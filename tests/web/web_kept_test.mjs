@@ -177,8 +177,8 @@ for (const refusal of refusals) {
       await page.keyboard.press('m');
       await page.waitForFunction(() => document.getElementById('mute').textContent === 'M: unmute', null,
         { timeout: 5_000 });
-      // The best of this visit is still shown; nothing more is said.
-      assert.equal(await shown(page, '#best'), `new best ${score}! \u2014 muted`);
+      // The best of this visit is still shown, said not kept; nothing more is said.
+      assert.equal(await shown(page, '#best'), `new best ${score}! (not kept) \u2014 muted`);
       assert.equal(await shown(page, '#records-note'), refusal.line);
       await sleep(200);
       assert.deepEqual(said, [`lcdrive: ${refusal.line}`]);
