@@ -20,8 +20,11 @@
   const pausedSign = document.getElementById('paused');
   const bestLine = document.getElementById('best');
   const muteButton = document.getElementById('mute');
+  const muteWord = document.getElementById('mute-word');
   const recordsNote = document.getElementById('records-note');
   const keysPrompt = document.getElementById('keys-prompt');
+  const keysItem = document.getElementById('keys-item');
+  const padHint = document.getElementById('pad-hint');
   const notKeptLine = document.getElementById('not-kept');
   const endedNotice = document.getElementById('ended');
   const playAgain = document.getElementById('play-again');
@@ -33,20 +36,38 @@
   let soundContext = null;       // the game's sound context, once it has made one
   let keysPromptSaid = false;    // the keys prompt is shown on the first title only
   let ended = false;             // the game has ended: Play again takes the keys
+  let paused = false;            // a game is paused
+  let keysCardShown = false;     // the game's keys card is over the screen
   let tapZonesShown = false;
+  let keepingAsked = false;      // the page has asked that its storage be kept
+
+  // The keys the page acts on itself, rather than the game: each by the code
+  // the browser gives it and by its name as the README and the help line
+  // write it (tests/desktop_key_documents_test.cpp reads these names).
+  const ownKeys = {
+    fullScreen: [{ code: 'KeyF', name: 'F' }],    // full screen, and back
+    playAgain: [                                  // once the game has ended
+      { code: 'Enter', name: 'Enter' },
+      { code: 'NumpadEnter', name: 'keypad Enter' },
+      { code: 'Space', name: 'Space' },
+    ],
+  };
+  const isOneOf = (keys, event) => keys.some((key) => key.code === event.code);
 
   // ---- The screen's place and size
 
   const helpGap = 6;  // CSS pixels between the screen and the help
   const largestHelpPx = 13, readableHelpPx = 11, smallestHelpPx = 9;
+  const helpLineHeight = 1.3;  // the help's line-height in shell.html
 
   // Works in device pixels: the largest whole number k of device pixels per
   // game pixel for which the screen and the help below it fit the window,
   // never below 1, the screen's corner on a whole device pixel. The help's
   // type shrinks where that lets the screen take a larger k (a phone held
-  // sideways), down to a size still read with ease, and further, down to a
-  // floor, only where the screen at 1x would not leave it room; of the sizes
-  // that give the same k, the largest. The canvas is carried there by a
+  // sideways) or the help fit on one line (a laptop's 1280 pixels), down to
+  // a size still read with ease, and further, down to a floor, only where the
+  // screen at 1x would not leave it room; of the sizes that give the same k
+  // and lines, the largest. The canvas is carried there by a
   // transform, whose numbers are kept exactly; a CSS box's edges would be
   // rounded to 1/64 of a CSS pixel, and at ratios such as 3 or 1.25 that is
   // off the device pixels.
@@ -57,16 +78,18 @@
     const helpShown = !document.fullscreenElement;
     const fitFor = (fontPx) => {
       help.style.fontSize = fontPx + 'px';
-      const helpHeight = helpShown ? Math.ceil((help.getBoundingClientRect().height + helpGap) * ratio) : 0;
+      const cssHeight = help.getBoundingClientRect().height;
+      const helpHeight = helpShown ? Math.ceil((cssHeight + helpGap) * ratio) : 0;
       const scale = Math.floor(Math.min(roomWidth / gameWidth, (roomHeight - helpHeight) / gameHeight));
-      return { fontPx, helpHeight, scale };
+      return { fontPx, helpHeight, scale, lines: Math.round(cssHeight / (fontPx * helpLineHeight)) };
     };
     let fit = fitFor(largestHelpPx);
     for (let fontPx = largestHelpPx - 0.5; fontPx >= smallestHelpPx; fontPx -= 0.5) {
       if (fontPx < readableHelpPx && fit.scale >= 1) break;
       const smaller = fitFor(fontPx);
       // Where nothing lets the screen in at 1x, the smallest type hides least.
-      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight)) fit = smaller;
+      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight) ||
+          (smaller.scale === fit.scale && smaller.lines === 1 && fit.lines > 1)) fit = smaller;
     }
     help.style.fontSize = fit.fontPx + 'px';
     const helpHeight = fit.helpHeight;
@@ -122,7 +145,8 @@
     fullScreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off it
     fullScreenButton.addEventListener('click', toggleFullScreen);
     document.addEventListener('keydown', (event) => {
-      if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+      if (!isOneOf(ownKeys.fullScreen, event) || event.repeat) return;
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
       if (document.fullscreenEnabled) toggleFullScreen();
     }, true);
     // F1 is the game's keys card: the browser must not open its own help.
@@ -209,16 +233,22 @@
     if (text.startsWith('ERROR:')) showError(text);
   }
 
-  // The best score kept (said new when the game that made it ends) and the
-  // mute, as the help line shows them; nothing is shown of a best of 0.
-  function showKept(best, newBest, muted) {
-    const digits = String(best).padStart(5, '0');
-    const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
+  // The best score kept and the mute, as the help line shows them: the best
+  // in the game's own words ("new best 01230!" when the game that made it
+  // ends, "best 01230"), which are empty while the best is 0.
+  function showKept(bestText, muted) {
+    if (bestText) askToKeepTheStorage();
+    const parts = [bestText, muted ? 'muted' : ''];
     bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
     bestLine.hidden = !bestLine.textContent;
-    muteButton.textContent = muted ? 'M: unmute' : 'M: mute';
+    muteWord.textContent = muted ? 'unmute' : 'mute';
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     layOut();
+  }
+
+  // The pause sign, over a paused game unless the keys card covers the screen.
+  function showPausedSign() {
+    pausedSign.hidden = !paused || keysCardShown;
   }
 
   // The game has ended: the notices of a running game go, and Play again
@@ -250,16 +280,25 @@
       // A game paused or plays on. It pauses by itself when the page is hidden
       // or loses the focus, and only the player resumes it: P, or a tap on
       // the sign.
-      lcdrivePaused(paused) {
-        pausedSign.hidden = !paused;
+      lcdrivePaused(nowPaused) {
+        paused = nowPaused;
+        showPausedSign();
         document.title = paused ? 'lcdrive (paused)' : 'lcdrive';
       },
-      // The first title screen says once, below the screen, how to see the keys.
+      // The keys card comes over the screen or goes: a game stays paused
+      // under it, and the card hides the sign, as on the desktop.
+      lcdriveKeysCard(shown) {
+        keysCardShown = shown;
+        showPausedSign();
+      },
+      // The first title screen says once, below the screen, how to see the
+      // keys, in place of the help's shorter item for them.
       lcdriveTitleScreen(onTitle) {
         if (!onTitle) keysPromptSaid = true;
         const shown = onTitle && !keysPromptSaid;
         if (keysPrompt.hidden === !shown) return;
         keysPrompt.hidden = !shown;
+        keysItem.hidden = shown;
         layOut();
       },
       // Said once, in the help line, where the page could not be kept.
@@ -303,7 +342,7 @@
   function listenForPlayAgain() {
     playAgain.addEventListener('click', () => location.reload());
     document.addEventListener('keydown', (event) => {
-      if (!ended || event.repeat || !['Enter', 'NumpadEnter', 'Space'].includes(event.code)) return;
+      if (!ended || event.repeat || !isOneOf(ownKeys.playAgain, event)) return;
       event.preventDefault();
       location.reload();
     }, true);
@@ -325,6 +364,36 @@
       requestAnimationFrame(look);
     };
     if (navigator.getGamepads) requestAnimationFrame(look);
+  }
+
+  // ---- Keeping the best score
+
+  // A browser short of room may clear a site's storage, and the best score
+  // with it, unless the site's storage is marked to be kept. Once there is a
+  // best to keep, the page asks that once, where the browser has the call:
+  // Chromium grants or refuses it by itself, Firefox may ask the player,
+  // WebKit decides by its own rules. Refused or not, the page plays on.
+  function askToKeepTheStorage() {
+    if (keepingAsked) return;
+    keepingAsked = true;
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return;
+    storage.persisted().then((kept) => kept || storage.persist()).catch(() => {});
+  }
+
+  // ---- The pad's hint
+
+  // The help names the pad's buttons only while a pad is connected. Browsers
+  // tell of a pad only once one of its buttons has been pressed.
+  function showPadHintWhileAPadIsConnected() {
+    const showPadHint = () => {
+      const connected = navigator.getGamepads ? [...navigator.getGamepads()].some((pad) => pad && pad.connected) : false;
+      if (padHint.hidden === !connected) return;
+      padHint.hidden = !connected;
+      layOut();
+    };
+    window.addEventListener('gamepadconnected', showPadHint);
+    window.addEventListener('gamepaddisconnected', showPadHint);
   }
 
   // ---- Tap zones
@@ -365,5 +434,6 @@
   listenForPagePresses();
   listenForPlayAgain();
   showTapZonesOnFirstTouch();
+  showPadHintWhileAPadIsConnected();
   addTestViews(window.Module);
 })();
