@@ -50,7 +50,7 @@ function(lcdrive_platform_targets)
   # screen's size, to the page's scripts, tests and bench.
   set(page_scripts page.js offline.js)
   set(kept_files lcdrive.html page-facts.js ${page_scripts} lcdrive.js lcdrive.wasm
-    lcdrive.webmanifest lcdrive-192.png lcdrive-512.png)
+    lcdrive.webmanifest lcdrive-180.png lcdrive-192.png lcdrive-512.png)
   # The worker is written into the page folder under its template's name.
   set(worker_template ${web}/service-worker.js)
   get_filename_component(worker_file ${worker_template} NAME)
@@ -61,9 +61,12 @@ function(lcdrive_platform_targets)
   list(JOIN kept_files_json ", " kept_files_json)
   configure_file(${web}/page-facts.js.in ${page}/page-facts.js @ONLY)
 
-  # The icons a phone shows for the installed page, from the game's one icon picture,
-  # scaled by whole numbers from nearest neighbours so that its pixels stay
-  # sharp; without dates, so that the same icon gives the same file.
+  # The icons a phone shows for the installed page, from the game's one icon
+  # picture, scaled from nearest neighbours so that its pixels stay sharp:
+  # by whole numbers to 192 and 512 (the manifest's), and to the 180 an
+  # iPhone's home screen asks for, where each of the 16 pixels becomes 11 or
+  # 12 device pixels, still sharp; without dates, so that the same icon
+  # gives the same file.
   find_program(LCDRIVE_CONVERT convert)
   if(NOT LCDRIVE_CONVERT)
     message(FATAL_ERROR "The page's icons are made with ImageMagick's convert: scripts/setup installs it")
@@ -77,7 +80,7 @@ function(lcdrive_platform_targets)
       DEPENDS ${web}/${script})
     list(APPEND page_extras ${page}/${script})
   endforeach()
-  foreach(size 192 512)
+  foreach(size 180 192 512)
     add_custom_command(OUTPUT ${page}/lcdrive-${size}.png
       COMMAND ${LCDRIVE_CONVERT} ${PROJECT_SOURCE_DIR}/data/icon-16.xpm -sample ${size}x${size}
         -strip -define png:exclude-chunks=date,time ${page}/lcdrive-${size}.png

@@ -136,7 +136,8 @@ TEST_F(DesktopInstallTest, TheMetainfoHasTheMenuEntrysKeywords) {
     for (std::string word; std::getline(words, word, ';');) menu_words.push_back(word);
     ASSERT_FALSE(menu_words.empty());
     std::string metainfo_words;
-    for (size_t at = metainfo.find("<keyword>"); at != std::string::npos; at = metainfo.find("<keyword>", at + 1))
+    for (size_t at = metainfo.find("<keyword>"); at != std::string::npos;
+         at = metainfo.find("<keyword>", at + 1))
         metainfo_words += metainfo.substr(at + 9, metainfo.find("</keyword>", at) - at - 9) + ";";
     std::string menu_list;
     for (const std::string &word : menu_words) menu_list += word + ";";

@@ -132,14 +132,17 @@ Names help_names() {
     return names;
 }
 
-// The page's help line: each item "keys: what they do"; the pad's and the
-// touch screen's items, and the prompts, name no keys. Arrows and the minus
+// The page's help line and the replays' row below it: each item "keys: what
+// they do"; the pad's and the touch screen's items (class touch-hint), and
+// the prompts (ids *-prompt), name no keys. Arrows and the minus
 // sign are written as HTML entities, Escape as Esc.
 Names page_names() {
     const std::string page = read_source("web/shell.html");
-    const size_t help = page.find("<div id=\"help\">");
-    if (help == std::string::npos) return {"(no help line)"};
-    const std::string line = page.substr(help, page.find("</div>", help) - help);
+    const size_t help = page.find("<p id=\"help\">");
+    const size_t row = page.find("<div id=\"replay-row\">");
+    if (help == std::string::npos || row == std::string::npos) return {"(no help line or replays' row)"};
+    const std::string line =
+        page.substr(help, page.find("</p>", help) - help) + page.substr(row, page.find("</div>", row) - row);
     static const std::vector<std::pair<std::string, std::string>> spellings = {
         {"&larr;", "Left"}, {"&rarr;", "Right"}, {"&minus;", "-"}, {"Esc", "Escape"}};
     Names names;
@@ -147,7 +150,10 @@ Names page_names() {
     for (const char *closing : {"</span>", "</button>"}) {
         for (size_t end = line.find(closing); end != std::string::npos; end = line.find(closing, end + 1)) {
             const size_t opening = line.rfind(closing[2] == 's' ? "<span" : "<button", end);
-            if (line.compare(opening, 10, "<span id=\"") == 0) continue;  // the prompts
+            const std::string tag = line.substr(opening, line.find('>', opening) - opening);
+            // The prompts, and the touch screen's items.
+            if (tag.find("-prompt\"") != std::string::npos || tag.find("touch-hint") != std::string::npos)
+                continue;
             const size_t text_start = line.rfind('>', end) + 1;
             const std::string text = line.substr(text_start, end - text_start);
             const size_t colon = text.find(": ");
@@ -171,14 +177,31 @@ Names table_names() {
     return Names(names.begin(), names.end());
 }
 
+// The keys the page's script acts on itself (its table ownKeys in
+// web/page.js), by their names: F fills the screen; after the end, Enter,
+// keypad Enter and Space play again.
+Names page_script_names() {
+    const std::string script = read_source("web/page.js");
+    const size_t table = script.find("const ownKeys = {");
+    if (table == std::string::npos) return {"(no ownKeys table)"};
+    const size_t table_end = script.find("\n  };", table);
+    Names names;
+    const std::string name_field = "name: '";
+    for (size_t at = script.find(name_field, table); at < table_end; at = script.find(name_field, at)) {
+        at += name_field.size();
+        names.insert(script.substr(at, script.find('\'', at) - at));
+    }
+    return names;
+}
+
 // How a place's keys differ from the desktop's tables, by design: the README
-// covers both editions (the page's F fills the screen), and the page's help
-// line is a single line of the browser's keys, leaving out the desktop's own
-// and those that repeat another's action.
+// covers both editions (with the keys the page's script takes itself), and
+// the page's help line is a single line of the browser's keys, leaving out
+// the desktop's own and those that repeat another's action.
 struct Place {
     const char *name;
     std::function<Names()> names_there;
-    Names adds;
+    bool adds_the_page_script_keys;
     Names leaves_out;
 };
 
@@ -223,12 +246,15 @@ Names keys_card_names() {
 TEST_P(KeysOfOnePlace, NamesExactlyTheKeysOfTheKeyTables) {
     const Place &place = GetParam();
     Names expected = table_names();
+    if (place.adds_the_page_script_keys) {
+        const Names page_keys = page_script_names();
+        expected.insert(page_keys.begin(), page_keys.end());
+    }
     for (const std::string &name : place.leaves_out) {
         ASSERT_EQ(expected.count(name), 1u)
             << "'" << name << "' is left out of " << place.name << " but is in no key table";
         expected.erase(name);
     }
-    expected.insert(place.adds.begin(), place.adds.end());
     const Names found = place.names_there();
     Names missing, unknown;
     for (const std::string &name : expected)
@@ -243,13 +269,13 @@ TEST_P(KeysOfOnePlace, NamesExactlyTheKeysOfTheKeyTables) {
 INSTANTIATE_TEST_SUITE_P(
     Places, KeysOfOnePlace,
     ::testing::Values(
-        Place{"the_README", readme_names, {"F"}, {}}, Place{"the_manual_page", manual_names, {}, {}},
-        Place{"help", help_names, {}, {}},
+        Place{"the_README", readme_names, true, {}}, Place{"the_manual_page", manual_names, false, {}},
+        Place{"help", help_names, false, {}},
         // The card shows one key of each action that has several alike.
-        Place{"the_keys_card", keys_card_names, {}, {"keypad Enter", "=", "keypad +", "keypad -"}},
+        Place{"the_keys_card", keys_card_names, false, {"keypad Enter", "=", "keypad +", "keypad -"}},
         Place{"the_page_help_line",
               page_names,
-              {"F"},
+              true,
               {"keypad Enter", "F11", "Alt+Enter", "Q", "Pause", "=", "keypad +", "keypad -"}}),
     [](const ::testing::TestParamInfo<Place> &info) { return std::string(info.param.name); });
 }  // namespace

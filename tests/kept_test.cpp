@@ -51,6 +51,35 @@ TEST_P(BestScoreTexts, OnlyTheWrittenFormIsRead) {
 INSTANTIATE_TEST_SUITE_P(Kept, BestScoreTexts, ::testing::ValuesIn(best_score_texts),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The best as every binding shows it, worded once here: the window's title
+// and the page's help line show these words as they are.
+struct BestWording {
+    const char *name;
+    int32_t best;
+    bool new_best;
+    bool not_kept;
+    const char *text;
+};
+const BestWording best_wordings[] = {
+    {"nothing_kept", 0, false, false, ""},
+    {"kept", 1230, false, false, "best 01230"},
+    {"just_made", 1230, true, false, "new best 01230!"},
+    {"just_made_not_written", 1230, true, true, "new best 01230! (not kept)"},
+    {"first_points", 7, true, false, "new best 00007!"},
+    {"past_five_digits", 123456, false, false, "best 123456"},
+};
+
+class BestWordings : public ::testing::TestWithParam<BestWording> {};
+
+TEST_P(BestWordings, AreTheWordsEveryBindingShows) {
+    const BestWording &row = GetParam();
+    char text[64] = "left over";
+    format_best_text(row.best, row.new_best, row.not_kept, text, sizeof text);
+    EXPECT_STREQ(text, row.text);
+}
+INSTANTIATE_TEST_SUITE_P(Kept, BestWordings, ::testing::ValuesIn(best_wordings),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct SoundText {
     const char *name;
     const char *text;

@@ -12,6 +12,9 @@
 //       closed by a termination signal)
 //       the real shell and desktop binding driven by the scripted program's
 //       driver (`lcdrive_scripted drive`), at the game's own pace.
+// readdir on a 32-bit build fails on a file system whose inode numbers are
+// 64 bits wide (EOVERFLOW), unless it is the 64-bit readdir.
+#define _FILE_OFFSET_BITS 64
 #include <dirent.h>
 #include <gtest/gtest.h>
 

@@ -20,12 +20,16 @@
   const pausedSign = document.getElementById('paused');
   const bestLine = document.getElementById('best');
   const muteButton = document.getElementById('mute');
+  const muteWord = document.getElementById('mute-word');
   const recordsNote = document.getElementById('records-note');
   const keysPrompt = document.getElementById('keys-prompt');
+  const keysItem = document.getElementById('keys-item');
+  const padHint = document.getElementById('pad-hint');
   const notKeptLine = document.getElementById('not-kept');
   const endedNotice = document.getElementById('ended');
   const playAgain = document.getElementById('play-again');
   const tapZones = document.getElementById('tap-zones');
+  const replayRow = document.getElementById('replay-row');
   const replaysItem = document.getElementById('replays');
   const watchBestButton = document.getElementById('watch-best');
   const downloadLastButton = document.getElementById('download-last');
@@ -40,23 +44,45 @@
   let soundContext = null;       // the game's sound context, once it has made one
   let keysPromptSaid = false;    // the keys prompt is shown on the first title only
   let ended = false;             // the game has ended: Play again takes the keys
+  let paused = false;            // a game is paused
+  let keysCardShown = false;     // the game's keys card is over the screen
   let tapZonesShown = false;
   let onTitle = false;           // the title screen is up: a replay can be watched
   let watchingWhat = '';         // what is being watched: the best game, or a file's name
+  let keepingAsked = false;      // the page has asked that its storage be kept
+
+  // The keys the page acts on itself, rather than the game: each by the code
+  // the browser gives it and by its name as the README and the help line
+  // write it (tests/desktop_key_documents_test.cpp reads these names).
+  const ownKeys = {
+    fullScreen: [{ code: 'KeyF', name: 'F' }],    // full screen, and back
+    playAgain: [                                  // once the game has ended
+      { code: 'Enter', name: 'Enter' },
+      { code: 'NumpadEnter', name: 'keypad Enter' },
+      { code: 'Space', name: 'Space' },
+    ],
+  };
+  const isOneOf = (keys, event) => keys.some((key) => key.code === event.code);
 
   // ---- The screen's place and size
 
   const helpGap = 6;  // CSS pixels between the screen and the help
   const largestHelpPx = 13, readableHelpPx = 11, smallestHelpPx = 9;
+  const helpLineHeight = 1.3;  // the help's line-height in shell.html
 
-  // The help's Replays item, folded, is shown where the help still fits the
-  // window with it; where it does not (400x300 with the sound prompt up) it
-  // is left out, and W and a file dropped on the page still watch. Opened,
-  // it stays.
+  // The replays' row, below the help, is shown where it costs the screen
+  // nothing: the same size and the help the same type as without it. Where
+  // it would (1280x720 at a ratio of 1.75, 400x300 with the sound prompt up)
+  // it is left out, and W and a file dropped on the page still watch. Opened,
+  // or saying something (a note, what is being watched), it stays.
   function layOut() {
-    replaysItem.hidden = false;
-    if (layOutOnce() || replaysItem.open) return;
-    replaysItem.hidden = true;
+    replayRow.hidden = true;
+    const without = layOutOnce();
+    replayRow.hidden = false;
+    const withRow = layOutOnce();
+    if (replaysItem.open || !replayNote.hidden || !watchingLine.hidden) return;
+    if (withRow.fits && withRow.scale === without.scale && withRow.fontPx === without.fontPx) return;
+    replayRow.hidden = true;
     layOutOnce();
   }
 
@@ -64,12 +90,15 @@
   // game pixel for which the screen and the help below it fit the window,
   // never below 1, the screen's corner on a whole device pixel. The help's
   // type shrinks where that lets the screen take a larger k (a phone held
-  // sideways), down to a size still read with ease, and further, down to a
-  // floor, only where the screen at 1x would not leave it room; of the sizes
-  // that give the same k, the largest. The canvas is carried there by a
+  // sideways) or the help fit on one line (a laptop's 1280 pixels), down to
+  // a size still read with ease, and further, down to a floor, only where the
+  // screen at 1x would not leave it room; of the sizes that give the same k
+  // and lines, the largest. The canvas is carried there by a
   // transform, whose numbers are kept exactly; a CSS box's edges would be
   // rounded to 1/64 of a CSS pixel, and at ratios such as 3 or 1.25 that is
-  // off the device pixels. True when the screen and the help below it fit.
+  // off the device pixels. The help counts the replays' row below it while
+  // the row is shown. Says the help's type, the screen's k and whether the
+  // screen and the help below it fit.
   function layOutOnce() {
     const ratio = window.devicePixelRatio || 1;
     const roomWidth = Math.floor(window.innerWidth * ratio);
@@ -77,18 +106,23 @@
     const helpShown = !document.fullscreenElement;
     const fitFor = (fontPx) => {
       help.style.fontSize = fontPx + 'px';
-      const helpHeight = helpShown ? Math.ceil((help.getBoundingClientRect().height + helpGap) * ratio) : 0;
+      replayRow.style.fontSize = fontPx + 'px';
+      const cssHeight = help.getBoundingClientRect().height;
+      const rowHeight = replayRow.hidden ? 0 : replayRow.getBoundingClientRect().height;
+      const helpHeight = helpShown ? Math.ceil((cssHeight + rowHeight + helpGap) * ratio) : 0;
       const scale = Math.floor(Math.min(roomWidth / gameWidth, (roomHeight - helpHeight) / gameHeight));
-      return { fontPx, helpHeight, scale };
+      return { fontPx, helpHeight, scale, lines: Math.round(cssHeight / (fontPx * helpLineHeight)) };
     };
     let fit = fitFor(largestHelpPx);
     for (let fontPx = largestHelpPx - 0.5; fontPx >= smallestHelpPx; fontPx -= 0.5) {
       if (fontPx < readableHelpPx && fit.scale >= 1) break;
       const smaller = fitFor(fontPx);
       // Where nothing lets the screen in at 1x, the smallest type hides least.
-      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight)) fit = smaller;
+      if (smaller.scale > fit.scale || (fit.scale < 1 && smaller.helpHeight < fit.helpHeight) ||
+          (smaller.scale === fit.scale && smaller.lines === 1 && fit.lines > 1)) fit = smaller;
     }
     help.style.fontSize = fit.fontPx + 'px';
+    replayRow.style.fontSize = fit.fontPx + 'px';
     const helpHeight = fit.helpHeight;
     const scale = Math.max(1, fit.scale);
     const width = gameWidth * scale, height = gameHeight * scale;
@@ -99,7 +133,8 @@
       width: width / ratio + 'px', height: height / ratio + 'px' });
     screenBox.style.setProperty('--screen-height', height / ratio + 'px');
     help.style.top = (top + height) / ratio + helpGap + 'px';
-    return fit.scale >= 1 && top + height + helpHeight <= roomHeight;
+    replayRow.style.top = (top + height) / ratio + helpGap + help.getBoundingClientRect().height + 'px';
+    return { fontPx: fit.fontPx, scale: fit.scale, fits: fit.scale >= 1 && top + height + helpHeight <= roomHeight };
   }
 
   // Lays the screen out now and again whenever the room or the help's type
@@ -143,7 +178,8 @@
     fullScreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // keeps the focus off it
     fullScreenButton.addEventListener('click', toggleFullScreen);
     document.addEventListener('keydown', (event) => {
-      if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+      if (!isOneOf(ownKeys.fullScreen, event) || event.repeat) return;
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
       if (document.fullscreenEnabled) toggleFullScreen();
     }, true);
     // F1 is the game's keys card: the browser must not open its own help.
@@ -156,8 +192,7 @@
   // Whether a tap lands where a double tap means full screen: the screen's
   // middle third, or the page beside the screen.
   function takesDoubleTap(event) {
-    if (event.target !== canvas) return event.target === document.body || event.target === help ||
-      event.target === document.documentElement;
+    if (event.target !== canvas) return [document.body, help, replayRow, document.documentElement].includes(event.target);
     const box = canvas.getBoundingClientRect();
     const third = (event.clientX - box.left) / box.width * 3;
     return third >= 1 && third < 2;
@@ -230,16 +265,22 @@
     if (text.startsWith('ERROR:')) showError(text);
   }
 
-  // The best score kept (said new when the game that made it ends) and the
-  // mute, as the help line shows them; nothing is shown of a best of 0.
-  function showKept(best, newBest, muted) {
-    const digits = String(best).padStart(5, '0');
-    const parts = [newBest ? `new best ${digits}!` : best > 0 ? `best ${digits}` : '', muted ? 'muted' : ''];
+  // The best score kept and the mute, as the help line shows them: the best
+  // in the game's own words ("new best 01230!" when the game that made it
+  // ends, "best 01230"), which are empty while the best is 0.
+  function showKept(bestText, muted) {
+    if (bestText) askToKeepTheStorage();
+    const parts = [bestText, muted ? 'muted' : ''];
     bestLine.textContent = parts.filter((part) => part).join(' \u2014 ');
     bestLine.hidden = !bestLine.textContent;
-    muteButton.textContent = muted ? 'M: unmute' : 'M: mute';
+    muteWord.textContent = muted ? 'unmute' : 'mute';
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     layOut();
+  }
+
+  // The pause sign, over a paused game unless the keys card covers the screen.
+  function showPausedSign() {
+    pausedSign.hidden = !paused || keysCardShown;
   }
 
   // The game has ended: the notices of a running game go, and Play again
@@ -271,17 +312,26 @@
       // A game paused or plays on. It pauses by itself when the page is hidden
       // or loses the focus, and only the player resumes it: P, or a tap on
       // the sign.
-      lcdrivePaused(paused) {
-        pausedSign.hidden = !paused;
+      lcdrivePaused(nowPaused) {
+        paused = nowPaused;
+        showPausedSign();
         document.title = paused ? 'lcdrive (paused)' : 'lcdrive';
       },
-      // The first title screen says once, below the screen, how to see the keys.
+      // The keys card comes over the screen or goes: a game stays paused
+      // under it, and the card hides the sign, as on the desktop.
+      lcdriveKeysCard(shown) {
+        keysCardShown = shown;
+        showPausedSign();
+      },
+      // The first title screen says once, below the screen, how to see the
+      // keys, in place of the help's shorter item for them.
       lcdriveTitleScreen(onTitle) {
         noteTitleScreen(onTitle);
         if (!onTitle) keysPromptSaid = true;
         const shown = onTitle && !keysPromptSaid;
         if (keysPrompt.hidden === !shown) return;
         keysPrompt.hidden = !shown;
+        keysItem.hidden = shown;
         layOut();
       },
       // Said once, in the help line, where the page could not be kept.
@@ -329,7 +379,7 @@
   function listenForPlayAgain() {
     playAgain.addEventListener('click', () => location.reload());
     document.addEventListener('keydown', (event) => {
-      if (!ended || event.repeat || !['Enter', 'NumpadEnter', 'Space'].includes(event.code)) return;
+      if (!ended || event.repeat || !isOneOf(ownKeys.playAgain, event)) return;
       event.preventDefault();
       location.reload();
     }, true);
@@ -351,6 +401,36 @@
       requestAnimationFrame(look);
     };
     if (navigator.getGamepads) requestAnimationFrame(look);
+  }
+
+  // ---- Keeping the best score
+
+  // A browser short of room may clear a site's storage, and the best score
+  // with it, unless the site's storage is marked to be kept. Once there is a
+  // best to keep, the page asks that once, where the browser has the call:
+  // Chromium grants or refuses it by itself, Firefox may ask the player,
+  // WebKit decides by its own rules. Refused or not, the page plays on.
+  function askToKeepTheStorage() {
+    if (keepingAsked) return;
+    keepingAsked = true;
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return;
+    storage.persisted().then((kept) => kept || storage.persist()).catch(() => {});
+  }
+
+  // ---- The pad's hint
+
+  // The help names the pad's buttons only while a pad is connected. Browsers
+  // tell of a pad only once one of its buttons has been pressed.
+  function showPadHintWhileAPadIsConnected() {
+    const showPadHint = () => {
+      const connected = navigator.getGamepads ? [...navigator.getGamepads()].some((pad) => pad && pad.connected) : false;
+      if (padHint.hidden === !connected) return;
+      padHint.hidden = !connected;
+      layOut();
+    };
+    window.addEventListener('gamepadconnected', showPadHint);
+    window.addEventListener('gamepaddisconnected', showPadHint);
   }
 
   // ---- Tap zones
@@ -513,5 +593,6 @@
   listenForPlayAgain();
   showTapZonesOnFirstTouch();
   listenForReplays();
+  showPadHintWhileAPadIsConnected();
   addTestViews(window.Module);
 })();

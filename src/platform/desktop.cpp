@@ -71,12 +71,9 @@ bool keys_hint_said = false;
 // cannot hold, and the program keeps the C locale.
 void show_window_title() {
     const char dash[] = " - ";
-    char best[48] = "";
-    if (kept_shown && kept_view.new_best)
-        std::snprintf(best, sizeof best, "%snew best %05d!%s", dash, kept_view.best_score,
-                      kept_view.new_best_not_kept ? " (not kept)" : "");
-    else if (kept_shown && kept_view.best_score > 0)
-        std::snprintf(best, sizeof best, "%sbest %05d", dash, kept_view.best_score);
+    char best[8 + best_text_size] = "";
+    if (kept_shown && kept_view.best_text[0] != '\0')
+        std::snprintf(best, sizeof best, "%s%s", dash, kept_view.best_text);
     char title[160];
     std::snprintf(title, sizeof title, "%s%s%s%s%s%s%s%s", window_title,
                   watching_shown ? " - watching the best game" : "", paused_shown ? " (paused)" : "", best,
@@ -477,6 +474,10 @@ void platform_show_title_screen(bool on_title) {
 }
 
 KeysCard platform_keys_card() { return keys_card_of(keys_card); }
+
+// The shell draws both the card and the sign, and hides the sign itself; the
+// window's title says paused under the card as before.
+void platform_show_keys_card(bool) {}
 
 void platform_hand_back() {}
 

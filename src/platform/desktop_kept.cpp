@@ -36,7 +36,7 @@ int held_folder = -1;
 // The lock is tried this often, this many times: a copy that holds it only
 // reads and writes one small file, so a second is more than it takes.
 constexpr int lock_tries = 50;
-constexpr long lock_try_interval_ns = 20 * 1000 * 1000;
+constexpr long lock_try_interval_ns = 20L * 1000 * 1000;
 // A temporary left by a write that never finished (the program was killed)
 // is removed at start-up once it is this old: a write in progress takes
 // well under a second, and one that took longer would fail cleanly, the

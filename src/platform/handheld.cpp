@@ -57,5 +57,6 @@ void platform_hand_back() { platform_replace_process(launcher_directory, launche
 
 // The handheld shows nothing over its frames.
 KeysCard platform_keys_card() { return {nullptr, 0}; }
+void platform_show_keys_card(bool) {}  // never called: there is no card
 
 void platform_show_title_screen(bool) {}

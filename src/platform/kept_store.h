@@ -41,14 +41,17 @@ bool platform_hold_records(bool held);
 void platform_say_about_records(const char *line);
 // What the title of the window or the page's help shows beside the game:
 // the best score kept, whether the game just ended made it (and whether that
-// new best could be kept), the mute.
+// new best could be kept), the mute, and the best in the words every binding
+// shows, worded once by the shell.
 // Defined by the binding that shows it (desktop.cpp, web.cpp), or by the
 // null store where nothing is shown. Called after load_kept and whenever the
 // best or the mute changes.
+constexpr int best_text_size = 32;
 struct KeptView {
     int best_score;
     bool new_best;
     bool new_best_not_kept;  // the new best is shown, but it could not be written
     bool muted;
+    char best_text[best_text_size];  // "new best 01230!", "best 01230", or empty while the best is 0
 };
 void platform_show_kept(const KeptView &view);

@@ -105,6 +105,11 @@ bool platform_quit_requested();
 // the player that it is paused, outside the 320x240 frame (the window's
 // title, the page's sign).
 void platform_show_paused(bool paused);
+// Main thread (screen_overlays.cpp), when the keys card comes over the
+// picture (true) and when it goes (false). A game stays paused under the
+// card; a paused sign the binding shows of its own (the page's) is hidden
+// while the card shows, as the shell hides the sign it draws.
+void platform_show_keys_card(bool shown);
 // Main thread, when the best game kept is watched from the title (true) and
 // when the watching ends (false): say so outside the frame (the window's
 // title, the page).

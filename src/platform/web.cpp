@@ -260,6 +260,15 @@ void platform_show_watching(bool watching) {
         watching ? 1 : 0);
 }
 
+// The page's pause sign stands aside while the card shows.
+void platform_show_keys_card(bool shown) {
+    EM_ASM(
+        {
+            if (Module.lcdriveKeysCard) Module.lcdriveKeysCard(!!$0);
+        },
+        shown ? 1 : 0);
+}
+
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
     EM_ASM(

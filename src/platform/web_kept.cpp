@@ -1,7 +1,9 @@
 // The browser's kept records: one item each in the page's local storage,
 // which the browser writes whole. A page whose storage is refused (a private
-// window, a full quota) plays on, and the page says once that nothing is
-// kept.
+// window, site data turned off) or full plays on, and the page says once
+// that nothing is kept. A full storage still gives back what it holds, and
+// may still take an item that replaces one no shorter: its records are read
+// and shown, and each write is tried before it is said to have failed.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -20,12 +22,12 @@ const char *const record_places[] = {
 const char *key_of(KeptRecord record) { return record_keys[static_cast<int>(record)]; }
 
 // clang-format off
-// 1 when the storage takes an item and gives it back, 0 when it is refused.
-EM_JS(int, storage_takes_items, (), {
+// 1 when the page may use its storage at all, 0 when it is refused. Only a
+// read is tried: a full storage refuses a new item, yet reads, and may take
+// a replacement.
+EM_JS(int, storage_is_reachable, (), {
     try {
-        const storage = window.localStorage;
-        storage.setItem('lcdrive.storage-check', '1');
-        storage.removeItem('lcdrive.storage-check');
+        window.localStorage.getItem('lcdrive.best-score');
         return 1;
     } catch (refused) {
         return 0;
@@ -52,7 +54,10 @@ EM_JS(int, write_storage_item, (const char *key, const char *text, char *why, in
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (refused) {
-        stringToUTF8("the page's storage is refused (" + refused.name + ")", why, size);
+        // Firefox names a full storage in its own way.
+        const full = refused.name === 'QuotaExceededError' || refused.name === 'NS_ERROR_DOM_QUOTA_REACHED';
+        stringToUTF8(full ? "the page's storage is full" : "the page's storage is refused (" + refused.name + ")",
+                     why, size);
         return 0;
     }
 });
@@ -86,7 +91,9 @@ EM_JS(void, say_in_page, (const char *line), {
 }  // namespace
 
 const char *platform_records_unavailable() {
-    return storage_takes_items() ? nullptr : "the page's storage is refused (a private window, or no room)";
+    return storage_is_reachable()
+               ? nullptr
+               : "the page's storage is refused (a private window, or site data turned off)";
 }
 
 const char *platform_record_place(KeptRecord record) { return record_places[static_cast<int>(record)]; }
@@ -119,7 +126,7 @@ void platform_say_about_records(const char *line) { say_in_page(line); }
 void platform_show_kept(const KeptView &view) {
     EM_ASM(
         {
-            if (Module.lcdriveKept) Module.lcdriveKept($0, !!$1, !!$2);
+            if (Module.lcdriveKept) Module.lcdriveKept(UTF8ToString($0), !!$1);
         },
-        view.best_score, view.new_best ? 1 : 0, view.muted ? 1 : 0);
+        view.best_text, view.muted ? 1 : 0);
 }

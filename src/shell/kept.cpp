@@ -46,14 +46,17 @@ bool best_written_by_last_game = false;
 char game_text[replay_bytes_max + 1];
 Replay game_read;
 
-KeptView view = {0, false, false, false};
+KeptView view = {0, false, false, false, ""};
 // The sound as last read or written.
 int kept_volume_step = 0;
 bool kept_muted = false;
 
-// What is kept, shown beside the game and on the keys card.
+// What is kept, shown beside the game and on the keys card; beside the
+// game in the words every binding shows, worded here.
 void show_view() {
     show_best_on_keys_card(view.best_score);
+    format_best_text(view.best_score, view.new_best, view.new_best_not_kept, view.best_text,
+                     sizeof view.best_text);
     platform_show_kept(view);
 }
 
@@ -162,6 +165,15 @@ void write_sound(int volume_step, bool muted) {
     kept_muted = muted;
 }
 }  // namespace
+
+void format_best_text(int32_t best, bool new_best, bool not_kept, char *text, int size) {
+    if (new_best)
+        std::snprintf(text, size, "new best %05d!%s", static_cast<int>(best), not_kept ? " (not kept)" : "");
+    else if (best > 0)
+        std::snprintf(text, size, "best %05d", static_cast<int>(best));
+    else
+        std::snprintf(text, size, "%s", "");
+}
 
 bool read_best_score_text(const char *text, int32_t &best) {
     const char *rest = after_header(text, best_score_header);

@@ -35,6 +35,12 @@ void keep_nothing_this_run();
 // kept or it cannot be read (then `why`, for a person, says which).
 bool read_kept_best_game(Replay &replay, char *why, int size);
 
+// The best as the window's title and the page show it (KeptView's
+// best_text): "new best 01230!" for a best the game just ended made ("new
+// best 01230! (not kept)" where it could not be written), "best 01230"
+// otherwise, nothing while the best is 0. Here for the tests.
+void format_best_text(int32_t best, bool new_best, bool not_kept, char *text, int size);
+
 // The record texts, read and written by the functions above; here for the
 // tests. A text that is not exactly a record of this form is not read.
 bool read_best_score_text(const char *text, int32_t &best);

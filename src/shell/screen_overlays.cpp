@@ -183,6 +183,7 @@ void show_paused_sign(bool shown) {
 void show_keys_card(bool shown) {
     if (overlays.keys_card == shown) return;
     overlays.keys_card = shown;
+    platform_show_keys_card(shown);
     redraw();
 }
 
@@ -190,6 +191,7 @@ void show_best_on_keys_card(int best_score) { card_best_score = best_score; }
 
 void clear_screen_overlays() {
     if (!overlays.paused_sign && !overlays.keys_card) return;
+    if (overlays.keys_card) platform_show_keys_card(false);
     overlays = {false, false};
     redraw();
 }

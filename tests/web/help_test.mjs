@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { connectTestPad, DriverCannot, engineName, launchEngine, serveGameWith } from './browser.mjs';
 import { readPixels565, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 const desktop = { width: 1000, height: 800 };
@@ -37,14 +37,22 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
     return { page, problems: () => page.problems(), close: () => page.close() };
   };
   try {
-    await t.test('the tab shows the game\'s icon', async () => {
+    await t.test('the tab shows the game\'s icon, and a phone\'s home screen takes it and the name', async () => {
       const { page, problems, close } = await openTitle(desktop);
-      const icon = await page.evaluate(() => document.querySelector('link[rel~="icon"]').href);
-      const answer = await fetch(icon);
-      assert.equal(answer.status, 200, `the icon ${icon}`);
-      assert.equal(answer.headers.get('content-type'), 'image/png');
-      const body = Buffer.from(await answer.arrayBuffer());
-      assert.deepEqual([...body.subarray(1, 4)].map((c) => String.fromCharCode(c)).join(''), 'PNG');
+      // Each icon a PNG of the size it names (a PNG's width and height stand
+      // in its header, bytes 16 to 23).
+      const icons = [{ rel: 'icon', size: 192 }, { rel: 'apple-touch-icon', size: 180 }];
+      for (const { rel, size } of icons) {
+        const icon = await page.evaluate((rel) => document.querySelector(`link[rel="${rel}"]`).href, rel);
+        const answer = await fetch(icon);
+        assert.equal(answer.status, 200, `the icon ${icon}`);
+        assert.equal(answer.headers.get('content-type'), 'image/png');
+        const body = Buffer.from(await answer.arrayBuffer());
+        assert.equal(body.subarray(1, 4).toString('latin1'), 'PNG', icon);
+        assert.deepEqual([body.readUInt32BE(16), body.readUInt32BE(20)], [size, size], icon);
+      }
+      const named = await page.evaluate(() => document.querySelector('meta[name="apple-mobile-web-app-title"]').content);
+      assert.equal(named, 'lcdrive');
       assert.deepEqual(await problems(), []);
       await close();
     });
@@ -52,16 +60,19 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
     await t.test('with a keyboard the help names the keys, F1 and H among them, and no taps', async () => {
       const { page, problems, close } = await openTitle(desktop);
       const hints = await shownHints(page);
-      assert.ok(hints.includes('F1 or H: keys'), `the help: ${hints.join(' | ')}`);
       assert.ok(hints.includes('Enter or Space: start'), `the help: ${hints.join(' | ')}`);
       assert.ok(!hints.some((hint) => hint.startsWith('Tap')), `the help: ${hints.join(' | ')}`);
-      // On the first title only, a line says how to see the keys.
+      // On the first title only, a line says how to see the keys, in place
+      // of the help's shorter item for them.
       assert.ok(hints.includes('F1 or H shows the keys'), `the help on the first title: ${hints.join(' | ')}`);
+      assert.ok(!hints.includes('F1 or H: keys'), `the help on the first title: ${hints.join(' | ')}`);
       await page.press('Enter');
       await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
       await page.press('Escape');
       await waitForScreen(page, 'the title again', (s) => s.creditBanner, 3_000);
-      assert.ok(!(await shownHints(page)).includes('F1 or H shows the keys'), 'the keys line came back');
+      const later = await shownHints(page);
+      assert.ok(!later.includes('F1 or H shows the keys'), 'the keys line came back');
+      assert.ok(later.includes('F1 or H: keys'), `the help on the next title: ${later.join(' | ')}`);
       assert.deepEqual(await problems(), []);
       await close();
     });
@@ -106,26 +117,96 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
       await close();
     });
 
-    for (const key of ['F1', 'h']) {
-      await t.test(`${key} shows the keys card over a game, paused, until the next key`, async () => {
+    await t.test('on a phone the PAUSED sign stands inside the screen, and neither it nor the help names a key',
+      async (t) => {
+        if (engine.can.touch !== true) return t.skip(`${engine.name}: ${engine.can.touch}`);
+        const { page, problems, close } = await openTitle(phone);
+        const screen = await page.box('#canvas');
+        await page.tap(screen.x + screen.width / 2, screen.y + screen.height / 2);
+        await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        await page.waitForVisible('#paused', true, 1_000);
+        const sign = await page.box('#paused');
+        assert.ok(sign.x >= screen.x && sign.x + sign.width <= screen.x + screen.width &&
+          sign.y >= screen.y && sign.y + sign.height <= screen.y + screen.height,
+          `the sign at x ${sign.x} to ${sign.x + sign.width}, y ${sign.y} to ${sign.y + sign.height}; the screen at ` +
+          `x ${screen.x} to ${screen.x + screen.width}, y ${screen.y} to ${screen.y + screen.height}`);
+        assert.equal(await page.evaluate(() => document.getElementById('paused').innerText), 'PAUSED\ntap here to go on');
+        const help = await page.evaluate(() => document.getElementById('help').innerText);
+        for (const key of ['M:', 'F:', 'P:', 'key or', 'Pad:'])
+          assert.ok(!help.includes(key), `the phone's help names "${key}": ${help}`);
+        assert.deepEqual(await problems(), []);
+        await close();
+      });
+
+    await t.test('at 1280 px the help names each key once, on one line, and the pad only once one is connected',
+      async (t) => {
+        const wide = { width: 1280, height: 800 };
+        let opened;
+        try {
+          opened = await openTitle(wide);
+        } catch (error) {
+          if (error instanceof DriverCannot) return t.skip(`${engine.name}: ${error.message}`);
+          throw error;
+        }
+        const { page, problems, close } = opened;
+        const help = async () => page.evaluate(() => {
+          const items = [...document.querySelectorAll('#help > *')].filter((item) => item.getClientRects().length > 0);
+          // An item lower than the first by more than half its own height is on a line below.
+          const boxes = items.map((item) => item.getBoundingClientRect());
+          const lines = 1 + boxes.filter((box) => box.top > boxes[0].top + boxes[0].height / 2).length;
+          return { text: document.getElementById('help').innerText, lines: lines > 1 ? 2 : 1 };
+        });
+        // As a browser that holds the sound back has it, until the first key.
+        await page.evaluate(() => {
+          const held = { state: 'suspended', addEventListener() {} };
+          held.resume = () => { held.state = 'running'; return Promise.resolve(); };
+          window.Module.lcdriveSoundOpened(held);
+        });
+        const onTheFirstTitle = await help();
+        assert.ok(onTheFirstTitle.text.includes('The sound starts with the first key or tap'),
+          `the help: ${onTheFirstTitle.text}`);
+        assert.equal(onTheFirstTitle.text.split('F1 or H').length - 1, 1, `the help: ${onTheFirstTitle.text}`);
+        assert.ok(!onTheFirstTitle.text.includes('Pad:'), `the help with no pad: ${onTheFirstTitle.text}`);
+        assert.equal(onTheFirstTitle.lines, 1, `the help: ${onTheFirstTitle.text}`);
+        await page.press('Enter');
+        await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
+        const inAGame = await help();
+        assert.equal(inAGame.text.split('F1 or H').length - 1, 1, `the help in a game: ${inAGame.text}`);
+        assert.equal(inAGame.lines, 1, `the help in a game: ${inAGame.text}`);
+        await connectTestPad(page);
+        await page.waitFor('the pad named in the help', () => document.getElementById('help').innerText.includes('Pad:'),
+          null, 1_000);
+        assert.deepEqual(await problems(), []);
+        await close();
+      });
+
+    // The card over a running game, and over one paused first: the game
+    // stays paused under it, and the card hides the PAUSED sign, which comes
+    // back when the card goes.
+    for (const keys of [['F1'], ['h'], ['p', 'F1']]) {
+      await t.test(`${keys.join(' then ')} shows the keys card over a game, paused, in place of the PAUSED sign, ` +
+        'until the next key', async () => {
         const { page, problems, close } = await openTitle(desktop);
         await page.press('Enter');
         await waitForScreen(page, 'a game', (s) => s.spareCars === 3 && !s.creditBanner, 3_000);
-        const game = await readPixels565(page);
-        await page.press(key);
-        await page.waitForVisible('#paused', true, 1_000);
-        // The card is drawn at the next tick.
-        await ticksAfter(page, 2);
-        const card = await readPixels565(page);
-        assert.ok(pixelsDiffering(card, game) > 10_000, `only ${pixelsDiffering(card, game)} pixels were the card`);
+        for (const key of keys.slice(0, -1)) await page.press(key);
+        const before = await readPixels565(page);
+        await page.press(keys.at(-1));
+        const deadline = Date.now() + 2_000;
+        let card = await readPixels565(page);
+        while (pixelsDiffering(before, card) < 10_000 && Date.now() < deadline) card = await readPixels565(page);
+        assert.ok(pixelsDiffering(before, card) >= 10_000, 'no keys card within 2 s');
+        assert.equal(await page.title(), 'lcdrive (paused)');
+        assert.equal(await page.visible('#paused'), false, 'the PAUSED sign stands over the keys card');
         await ticksAfter(page, 8);
         assert.ok(card.equals(await readPixels565(page)), 'the screen changed under the card');
         await page.press('x');  // takes the card away, and only that
+        await page.waitForVisible('#paused', true, 1_000);
         await ticksAfter(page, 2);
         const bare = await readPixels565(page);
         assert.ok(pixelsDiffering(card, bare) > 10_000, `only ${pixelsDiffering(card, bare)} pixels were the card`);
-        assert.equal(await page.visible('#paused'), true, 'the game resumed when the card went');
-        assert.equal(await page.title(), 'lcdrive (paused)');
+        assert.equal(await page.title(), 'lcdrive (paused)', 'the game resumed when the card went');
         await page.press('p');
         await page.waitForVisible('#paused', false, 1_000);
         assert.equal(await page.title(), 'lcdrive');

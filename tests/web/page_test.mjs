@@ -56,7 +56,7 @@ test(`the page around the game, on ${engineName}`, { timeout: 300_000 }, async (
       const cases = [
         { width: 844, height: 390, ratio: 3, scale: 4 },     // a phone held sideways
         { width: 1366, height: 768, ratio: 1.25, scale: 3 },
-        { width: 1280, height: 720, ratio: 1.75, scale: 4 },
+        { width: 1280, height: 720, ratio: 1.75, scale: 5 },  // the help on one line below
         { width: 800, height: 600, ratio: 2.625, scale: 6 },
         { width: 1000, height: 800, ratio: 1, scale: 3 },
       ];

@@ -12,7 +12,8 @@ import assert from 'node:assert/strict';
 import { engineName, launchEngine, serveGameWith } from './browser.mjs';
 import { describeScreen, readScreen, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
-const notKept = "the best score and the volume are not kept: the page's storage is refused (a private window, or no room)";
+const notKept = 'the best score and the volume are not kept: ' +
+  "the page's storage is refused (a private window, or site data turned off)";
 
 // The title after the splash: its frames come every 150 ms.
 async function waitForTitle(page) {
@@ -103,13 +104,58 @@ test(`the best score and the sound are kept in the page, on ${engineName}`, { ti
   }
 });
 
-// Storage refused as a private window refuses it (any use throws), or as a
-// full quota does (writing throws).
+// A browser may clear a site's storage when it runs short of room, unless
+// the site asked that its storage be kept: the page asks once it has a best
+// to keep, and never on a first visit that has nothing yet.
+test(`a page with a best to keep asks once that its storage be kept, on ${engineName}`, { timeout: 120_000 },
+  async (t) => {
+    const visits = [
+      { name: 'a first visit', best: null, asks: 0 },
+      { name: 'a visit with a best kept', best: 'lcdrive best score 1\n1230\n', asks: 1 },
+    ];
+    for (const { name, best, asks } of visits) {
+      await t.test(`${name} asks ${asks} times`, async () => {
+        // Run before the page's own scripts, as text: the best is written into it.
+        const countAsks = new Function(`
+          const best = ${JSON.stringify(best)};
+          if (best) window.localStorage.setItem('lcdrive.best-score', best);
+          window.lcdriveTestKeepAsks = 0;
+          navigator.storage.persisted = () => Promise.resolve(false);
+          navigator.storage.persist = () => {
+            ++window.lcdriveTestKeepAsks;
+            return Promise.resolve(false);
+          };`);
+        const served = await serveGameWith(countAsks);
+        const engine = await launchEngine();
+        try {
+          const page = await engine.newPage({ width: 1000, height: 800 });
+          await page.goto(served.address);
+          await waitForTitle(page);
+          if (best) assert.equal(await shown(page, '#best'), 'best 01230');
+          // A game abandoned: the title comes again, and the best is shown again.
+          await page.press('Enter');
+          await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+          await page.press('Escape');
+          await waitForTitle(page);
+          assert.equal(await page.evaluate(() => window.lcdriveTestKeepAsks), asks);
+          assert.deepEqual(await page.problems(), []);
+        } finally {
+          await engine.close();
+          await served.close();
+        }
+      });
+    }
+  });
+
+// Storage refused as a private window refuses it (any use throws): said at
+// once. A full quota with nothing kept yet (every write throws): said when
+// the first write fails, not before.
+const fullLine = "the best score and the volume are not kept: the page's storage is full";
 const refusals = [
-  { name: 'no storage at all', script: () => {
+  { name: 'no storage at all', saidOnTheTitle: true, line: notKept, script: () => {
     Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
   } },
-  { name: 'a full quota', script: () => {
+  { name: 'a full quota', saidOnTheTitle: false, line: fullLine, script: () => {
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   } },
 ];
@@ -123,15 +169,16 @@ for (const refusal of refusals) {
       const page = await engine.newPage({ width: 1000, height: 800 });
       await page.goto(served.address);
       await waitForTitle(page);
-      assert.equal(await shown(page, '#records-note'), notKept);
+      assert.equal(await shown(page, '#records-note'), refusal.saidOnTheTitle ? refusal.line : null);
       const score = await playUntilItScores(page);
       await page.press('m');
       await page.waitFor('the mute', () => document.getElementById('mute').textContent === 'M: unmute');
-      // The best of this visit is still shown; nothing more is said.
-      assert.equal(await shown(page, '#best'), `new best ${score}! \u2014 muted`);
+      // The best of this visit is still shown, said not kept; nothing more is said.
+      assert.equal(await shown(page, '#best'), `new best ${score}! (not kept) \u2014 muted`);
+      assert.equal(await shown(page, '#records-note'), refusal.line);
       await ticksAfter(page, 3);
       const said = await page.evaluate(() => window.lcdriveTestLines.filter((line) => line.includes('not kept')));
-      assert.deepEqual(said, [`lcdrive: ${notKept}`]);
+      assert.deepEqual(said, [`lcdrive: ${refusal.line}`]);
       assert.deepEqual(await page.problems(), []);
     } finally {
       await engine.close();
@@ -139,3 +186,57 @@ for (const refusal of refusals) {
     }
   });
 }
+
+// A full storage that holds a best: the best is read and shown, and a new
+// best of as many digits replaces it (a replacement no longer than the item
+// it replaces needs no room); only a write that needs more room (the game's
+// own record, the sound) fails, and that is said once.
+test(`with a full storage the best kept is shown, and a write is tried before it is said to fail, on ${engineName}`,
+  { timeout: 240_000 }, async () => {
+    const served = await serveGameWith(() => {
+      window.localStorage.setItem('lcdrive.best-score', 'lcdrive best score 1\n10\n');
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        const old = this.getItem(key);
+        if (old === null || String(value).length > old.length) throw new DOMException('full', 'QuotaExceededError');
+        set.call(this, key, value);
+      };
+    });
+    const engine = await launchEngine();
+    try {
+      const page = await engine.newPage({ width: 1000, height: 800 });
+      const said = () => page.evaluate(() => window.lcdriveTestLines.filter((line) => line.includes('not kept')));
+      await page.goto(served.address);
+      await waitForTitle(page);
+      assert.equal(await shown(page, '#best'), 'best 00010');
+      assert.equal(await shown(page, '#records-note'), null);
+
+      await page.press('Enter');
+      await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+      await page.press('ArrowLeft');
+      const scored = await waitForScreen(page, 'a best', (screen) => Number(screen.score) > 10 || screen.gameOver,
+        120_000);
+      assert.ok(Number(scored.score) > 10 && Number(scored.score) < 100, `the game scored ${describeScreen(scored)}`);
+      await page.press('Escape');
+      await waitForTitle(page);
+      const best = (await readScreen(page)).score;
+      assert.equal(await stored(page, 'lcdrive.best-score'), `lcdrive best score 1\n${Number(best)}\n`);
+      assert.equal(await shown(page, '#best'), `new best ${best}!`);
+      // The game itself, kept beside the best, has no item yet: it needs
+      // room, and is not kept; that is said once.
+      assert.equal(await stored(page, 'lcdrive.last-game'), null);
+      assert.equal(await shown(page, '#records-note'), fullLine);
+      assert.deepEqual(await said(), [`lcdrive: ${fullLine}`]);
+
+      // Nor has the sound: not kept, and nothing more said.
+      await page.press('m');
+      await page.waitFor('the mute', () => document.getElementById('mute').textContent === 'M: unmute');
+      assert.equal(await stored(page, 'lcdrive.sound'), null);
+      await ticksAfter(page, 3);
+      assert.deepEqual(await said(), [`lcdrive: ${fullLine}`]);
+      assert.deepEqual(await page.problems(), []);
+    } finally {
+      await engine.close();
+      await served.close();
+    }
+  });
