@@ -30,17 +30,22 @@ const shown = (page, selector) => page.evaluate((selector) => {
 // A game from the title, played in the right lane until it scores, then
 // abandoned with Escape: the title comes back with its score. A crash puts
 // the car back on the shoulder, where no car passes it: it drives back in.
+// A road seeded by the clock may still crash it out before any car passes:
+// then another game, up to five.
 async function playUntilItScores(page) {
-  await page.press('Enter');
-  await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
   const onShoulder = (screen) => screen.playerPlace === 4 && !screen.crash;
   let scored;
-  do {
-    await page.press('ArrowLeft');
-    scored = await waitForScreen(page, 'points',
-      (screen) => Number(screen.score) >= 10 || screen.gameOver || onShoulder(screen), 120_000);
-  } while (Number(scored.score) < 10 && !scored.gameOver);
-  assert.ok(Number(scored.score) >= 10, `the game ended before scoring: ${describeScreen(scored)}`);
+  for (let games = 0; games < 5 && !(Number(scored?.score) >= 10); ++games) {
+    if (scored) await waitForTitle(page);
+    await page.press('Enter');
+    await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+    do {
+      await page.press('ArrowLeft');
+      scored = await waitForScreen(page, 'points',
+        (screen) => Number(screen.score) >= 10 || screen.gameOver || onShoulder(screen), 120_000);
+    } while (Number(scored.score) < 10 && !scored.gameOver);
+  }
+  assert.ok(Number(scored.score) >= 10, `five games ended before scoring: ${describeScreen(scored)}`);
   await page.press('Escape');
   await page.waitFor('the title', () => window.Module.lcdriveTickPeriodMs === 150, null, 10_000);
   return (await readScreen(page)).score;
@@ -211,11 +216,21 @@ test(`with a full storage the best kept is shown, and a write is tried before it
       assert.equal(await shown(page, '#best'), 'best 00010');
       assert.equal(await shown(page, '#records-note'), null);
 
-      await page.press('Enter');
-      await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
-      await page.press('ArrowLeft');
-      const scored = await waitForScreen(page, 'a best', (screen) => Number(screen.score) > 10 || screen.gameOver,
-        120_000);
+      // Games until one scores more than the best kept: a road seeded by the
+      // clock may crash the car out first. After a crash the car stands on
+      // the shoulder again, and is driven back into the lane.
+      const onShoulder = (screen) => screen.playerPlace === 4 && !screen.crash;
+      let scored;
+      for (let games = 0; games < 5 && !(Number(scored?.score) > 10); ++games) {
+        if (scored) await waitForTitle(page);
+        await page.press('Enter');
+        await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+        do {
+          await page.press('ArrowLeft');
+          scored = await waitForScreen(page, 'a best',
+            (screen) => Number(screen.score) > 10 || screen.gameOver || onShoulder(screen), 120_000);
+        } while (Number(scored.score) <= 10 && !scored.gameOver);
+      }
       assert.ok(Number(scored.score) > 10 && Number(scored.score) < 100, `the game scored ${describeScreen(scored)}`);
       await page.press('Escape');
       await waitForTitle(page);
