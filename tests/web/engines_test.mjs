@@ -149,7 +149,8 @@ test(`the page on ${engineName}`, { timeout: 600_000 }, async (t) => {
 
     const bare = await readPixels565(page);
     await page.press('F1');
-    await page.waitForVisible('#paused');
+    // The card pauses the game, and stands in place of the PAUSED sign.
+    await page.waitFor('the game paused under the keys card', () => document.title === 'lcdrive (paused)');
     const deadline = Date.now() + 2_000;
     let differing = 0;
     while (differing <= 10_000 && Date.now() < deadline) {
@@ -158,7 +159,9 @@ test(`the page on ${engineName}`, { timeout: 600_000 }, async (t) => {
       for (let i = 0; i < card.length; i += 2) differing += card[i] !== bare[i] || card[i + 1] !== bare[i + 1];
     }
     assert.ok(differing > 10_000, `only ${differing} pixels changed for the keys card`);
+    assert.equal(await page.visible('#paused'), false, 'the PAUSED sign stands over the keys card');
     await page.press('x');  // takes the card away; the game stays paused
+    await page.waitForVisible('#paused');
     await page.press('p');
     await page.waitForVisible('#paused', false);
 

@@ -89,7 +89,8 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
         assert.deepEqual(await page.evaluate(() => ['(hover: none)', '(any-pointer: none)']
           .map((query) => matchMedia(query).matches)), [true, true], 'no hover and no pointer');
         const hints = await shownHints(page);
-        for (const hint of ['F1 or H: keys', 'Enter or Space: start', 'P: pause'])
+        // On the first title the keys item is the longer line that says how to see them.
+        for (const hint of ['F1 or H shows the keys', 'Enter or Space: start', 'P: pause'])
           assert.ok(hints.includes(hint), `no "${hint}" in the help: ${hints.join(' | ')}`);
         assert.ok(!hints.some((hint) => hint.startsWith('Tap')), `the help: ${hints.join(' | ')}`);
         assert.deepEqual(await page.problems(), []);

@@ -27,20 +27,26 @@ const shown = (page, selector) => page.evaluate((selector) => {
   return element.hidden ? null : element.textContent;
 }, selector);
 
-// A game from the title, played in the right lane until it scores, then
-// abandoned with Escape: the title comes back with its score. A crash puts
-// the car back on the shoulder, where no car passes it: it drives back in.
-async function playUntilItScores(page) {
-  await page.press('Enter');
-  await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+// A game from the title, played in the right lane until it scores more
+// than `above`, then abandoned with Escape: the title comes back with its
+// score. A crash puts the car back on the shoulder, where no car passes it:
+// it drives back in. A road seeded by the clock may still crash it out
+// first: then another game, up to five.
+async function playUntilItScores(page, above = 0) {
   const onShoulder = (screen) => screen.playerPlace === 4 && !screen.crash;
   let scored;
-  do {
-    await page.press('ArrowLeft');
-    scored = await waitForScreen(page, 'points',
-      (screen) => Number(screen.score) >= 10 || screen.gameOver || onShoulder(screen), 120_000);
-  } while (Number(scored.score) < 10 && !scored.gameOver);
-  assert.ok(Number(scored.score) >= 10, `the game ended before scoring: ${describeScreen(scored)}`);
+  for (let games = 0; games < 5 && !(Number(scored?.score) > above); ++games) {
+    if (scored) await waitForTitle(page);
+    await page.press('Enter');
+    await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
+    do {
+      await page.press('ArrowLeft');
+      scored = await waitForScreen(page, 'points',
+        (screen) => Number(screen.score) > above || screen.gameOver || onShoulder(screen), 120_000);
+    } while (Number(scored.score) <= above && !scored.gameOver);
+  }
+  assert.ok(Number(scored.score) > above,
+    `five games ended before scoring more than ${above}: ${describeScreen(scored)}`);
   await page.press('Escape');
   await page.waitFor('the title', () => window.Module.lcdriveTickPeriodMs === 150, null, 10_000);
   return (await readScreen(page)).score;
@@ -211,15 +217,9 @@ test(`with a full storage the best kept is shown, and a write is tried before it
       assert.equal(await shown(page, '#best'), 'best 00010');
       assert.equal(await shown(page, '#records-note'), null);
 
-      await page.press('Enter');
-      await page.waitFor('a game', () => window.Module.lcdriveTickPeriodMs === 40, null, 10_000);
-      await page.press('ArrowLeft');
-      const scored = await waitForScreen(page, 'a best', (screen) => Number(screen.score) > 10 || screen.gameOver,
-        120_000);
-      assert.ok(Number(scored.score) > 10 && Number(scored.score) < 100, `the game scored ${describeScreen(scored)}`);
-      await page.press('Escape');
-      await waitForTitle(page);
-      const best = (await readScreen(page)).score;
+      // A new best of as many digits as the one kept.
+      const best = await playUntilItScores(page, 10);
+      assert.ok(Number(best) < 100, `the game scored ${best}`);
       assert.equal(await stored(page, 'lcdrive.best-score'), `lcdrive best score 1\n${Number(best)}\n`);
       assert.equal(await shown(page, '#best'), `new best ${best}!`);
       // The game itself, kept beside the best, has no item yet: it needs
