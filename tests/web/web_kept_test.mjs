@@ -120,12 +120,14 @@ test(`a page with a best to keep asks once that its storage be kept, on ${engine
       { name: 'a visit with a best kept', best: 'lcdrive best score 1\n1230\n', asks: 1 },
     ];
     for (const { name, best, asks } of visits) {
-      await t.test(`${name} asks ${asks} times`, async () => {
+      await t.test(`${name} asks ${asks} times`, async (t) => {
         // Run before the page's own scripts, as text: the best is written into it.
         const countAsks = new Function(`
           const best = ${JSON.stringify(best)};
           if (best) window.localStorage.setItem('lcdrive.best-score', best);
           window.lcdriveTestKeepAsks = 0;
+          window.lcdriveTestHasStorageManager = !!navigator.storage;
+          if (!navigator.storage) return;
           navigator.storage.persisted = () => Promise.resolve(false);
           navigator.storage.persist = () => {
             ++window.lcdriveTestKeepAsks;
@@ -137,6 +139,8 @@ test(`a page with a best to keep asks once that its storage be kept, on ${engine
           const page = await engine.newPage({ width: 1000, height: 800 });
           await page.goto(served.address);
           await waitForTitle(page);
+          if (!(await page.evaluate(() => window.lcdriveTestHasStorageManager)))
+            return t.skip(`${engineName}: the page has no navigator.storage to ask (so it never asks)`);
           if (best) assert.equal(await shown(page, '#best'), 'best 01230');
           // A game abandoned: the title comes again, and the best is shown again.
           await page.press('Enter');
