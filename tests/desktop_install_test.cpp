@@ -16,13 +16,6 @@
 #include "test_support.h"
 
 namespace {
-std::string read_file(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
 class DesktopInstallTest : public ::testing::Test {
    protected:
     void SetUp() override {

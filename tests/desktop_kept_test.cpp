@@ -52,24 +52,6 @@ class KeptFolder {
     std::string data_home_;
 };
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(no file)";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string &path, const std::string &text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// The files in a folder, by name, one a line.
-std::string listing(const std::string &folder) {
-    return run_command("ls -A '" + folder + "' 2>/dev/null").out;
-}
-
 CommandResult run_scripted(const KeptFolder &kept, const std::string &scenario,
                            const std::string &program = scripted) {
     return run_command("XDG_DATA_HOME='" + kept.data_home() + "' " + program + " " + scenario);

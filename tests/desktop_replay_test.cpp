@@ -38,23 +38,6 @@ class Scratch {
     std::string folder_;
 };
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(no file)";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string &path, const std::string &text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string listing(const std::string &folder) {
-    return run_command("ls -A '" + folder + "' 2>/dev/null").out;
-}
-
 CommandResult check(const Scratch &scratch, const std::string &file) {
     return run_command(scratch.with_data() + program + " --replay '" + file + "' --check");
 }

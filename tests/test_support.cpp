@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "display/frame.h"
 #include "game/buttons.h"
@@ -112,4 +114,21 @@ std::string window_title() {
     char *icon_title = nullptr;
     SDL_WM_GetCaption(&title, &icon_title);
     return title != nullptr ? title : "";
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "(no file)";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string listing(const std::string &folder) {
+    return run_command("ls -A '" + folder + "' 2>/dev/null").out;
 }

@@ -86,3 +86,10 @@ struct CommandResult {
     std::string err;
 };
 CommandResult run_command(const std::string &command_line);
+
+// A file's whole bytes, or "(no file)" where it cannot be read.
+std::string read_file(const std::string &path);
+// Replaces a file's bytes with `text`.
+void write_file(const std::string &path, const std::string &text);
+// The names in a folder, one a line (ls -A), or "" where there is none.
+std::string listing(const std::string &folder);
