@@ -294,6 +294,21 @@ async function pollUntil(evaluate, what, fn, arg, timeoutMs) {
   throw new Error(`no ${what} within ${timeoutMs} ms${lastError ? `; the last try failed: ${lastError.message}` : ''}`);
 }
 
+// The calls that Playwright's page and Puppeteer's name and take alike.
+function keyboardMouseAndTouch(page) {
+  return {
+    goto: (address) => page.goto(address).then(() => undefined),
+    reload: () => page.reload().then(() => undefined),
+    title: () => page.title(),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    press: (key) => page.keyboard.press(key),
+    keyDown: (key) => page.keyboard.down(key),
+    keyUp: (key) => page.keyboard.up(key),
+    click: (x, y) => page.mouse.click(x, y),
+    tap: (x, y) => page.touchscreen.tap(x, y),
+  };
+}
+
 function commonCalls(page) {
   page.waitFor = (what, fn, arg, timeoutMs = 5_000) => pollUntil(page.evaluate, what, fn, arg, timeoutMs);
   page.box ??= (selector) => page.evaluate((selector) => {
@@ -333,15 +348,7 @@ async function launchChromiumEngine() {
       const problems = watchForProblems(page);
       return commonCalls({
         can: { ratio: true, touch: true },
-        goto: (address) => page.goto(address).then(() => undefined),
-        reload: () => page.reload().then(() => undefined),
-        title: () => page.title(),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        press: (key) => page.keyboard.press(key),
-        keyDown: (key) => page.keyboard.down(key),
-        keyUp: (key) => page.keyboard.up(key),
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => page.touchscreen.tap(x, y),
+        ...keyboardMouseAndTouch(page),
         screenshot: () => page.screenshot(),
         problems: async () => [...problems],
         close: () => context.close(),
@@ -388,15 +395,7 @@ async function launchFirefoxEngine(headless) {
       });
       return commonCalls({
         can,
-        goto: (address) => page.goto(address).then(() => undefined),
-        reload: () => page.reload().then(() => undefined),
-        title: () => page.title(),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        press: (key) => page.keyboard.press(key),
-        keyDown: (key) => page.keyboard.down(key),
-        keyUp: (key) => page.keyboard.up(key),
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => page.touchscreen.tap(x, y),
+        ...keyboardMouseAndTouch(page),
         screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
         problems: async () => [...problems],
         close: () => context.close(),
