@@ -158,10 +158,12 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
           const lines = 1 + boxes.filter((box) => box.top > boxes[0].top + boxes[0].height / 2).length;
           return { text: document.getElementById('help').innerText, lines: lines > 1 ? 2 : 1 };
         });
-        // As a browser that holds the sound back has it, until the first key.
+        // As a browser that holds the sound back has it, until the first key;
+        // the sound device's own rest of its real context set aside.
         await page.evaluate(() => {
           const held = { state: 'suspended', addEventListener() {} };
           held.resume = () => { held.state = 'running'; return Promise.resolve(); };
+          window.Module.lcdriveSoundRests = () => false;
           window.Module.lcdriveSoundOpened(held);
         });
         const onTheFirstTitle = await help();
