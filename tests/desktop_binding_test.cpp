@@ -313,21 +313,20 @@ TEST(DesktopStartUpSettings, AreMadeOnlyWhenTheUserHasNotMadeThem) {
 }
 
 // The desktop's sound device wakes its thread for 1024 samples at a time,
-// asked for once the start-up settings are made; the handheld's and the
-// tests' own stay at the player's 128 (clip_player_test shows that both
-// sound the same).
-TEST(DesktopStartUpSettings, AskForTheLargerSoundBuffer) {
+// as its traits ask and SDL grants; the handheld's and the tests' own stay
+// at the player's 128 (clip_player_test shows that both sound the same).
+TEST(DesktopSound, TheDeviceGrantsTheLargerBufferTheBindingAsksFor) {
+    EXPECT_EQ(platform_traits.sound_buffer_samples, 1024);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform_before_video();
     ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+    set_device_buffer_samples(platform_traits.sound_buffer_samples);
     const bool opened = open_audio();
     const AudioDeviceFormat device = audio_device_format();
     close_audio();
     SDL_Quit();
     set_device_buffer_samples(player_step_samples);
-    for (const Setting &setting : start_up_settings) unsetenv(setting.name);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(device.samples, 1024);
+    EXPECT_EQ(device.samples, platform_traits.sound_buffer_samples);
 }
 
 // A virtual gamepad made in SDL 2 under sdl12-compat. Its raw buttons and

@@ -57,11 +57,14 @@ std::string shown_frames_line() {
            (handheld ? "every composed one\n" : "the composed ones without repeats\n");
 }
 
-std::string shutdown_lines() {
-    std::string lines =
-        "free_scene released 49 surfaces\n"
-        "close_audio\n"
-        "hand back holding 0 surfaces\n";
+// The handheld's device hands over one step of the clip player at a time,
+// the desktop's eight.
+std::string shutdown_lines(bool device_opened = true) {
+    const char *device = !device_opened ? "no device was opened"
+                         : handheld     ? "128-sample device buffers"
+                                        : "1024-sample device buffers";
+    std::string lines = std::string("free_scene released 49 surfaces\n") + "close_audio \\(" + device +
+                        "\\)\n" + "hand back holding 0 surfaces\n";
     if (handheld) lines += "chdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu with arguments: /usr/gp2x/gp2xmenu\n";
     return lines + shown_frames_line() + "run_program returns 0\n";
 }
@@ -144,7 +147,7 @@ TEST_P(ProgramWithoutSound, TheDesktopPlaysSilentlyAndSaysSoOnce) {
     EXPECT_EQ(result.exit_status, 0);
     // The whole run, its clips unheard; no "ERROR:" line.
     EXPECT_TRUE(std::regex_match(
-        result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines())))
+        result.out, std::regex(first_game_lines + game_then_title_lines(5, "lit") + shutdown_lines(false))))
         << result.out;
     // Said once; a sanitizer build may add its report of suppressions.
     const std::regex said("(^|\n)lcdrive: no sound device \\(\\S[^\n]*\\); playing without sound\n");

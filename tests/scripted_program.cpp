@@ -62,6 +62,7 @@
 #include "screen_rules.h"
 #include "shell/program.h"
 #include "shell/replays.h"
+#include "sound/clip_player.h"
 #include "test_support.h"
 
 namespace {
@@ -501,7 +502,12 @@ void on_shutdown_step(ShutdownStep step) {
             note("free_scene released %d surfaces", surfaces_held - surfaces_in_scene());
             break;
         case ShutdownStep::sound_closed:
-            note("close_audio");
+            // With the buffer size the device was opened with, which the
+            // binding's traits choose.
+            if (audio_device_format().samples == 0)
+                note("close_audio (no device was opened)");
+            else
+                note("close_audio (%d-sample device buffers)", audio_device_format().samples);
             break;
         case ShutdownStep::handing_back:
             // Whatever the way here, nothing of the scene is still held: after a

@@ -226,16 +226,23 @@
   // starts the sound may be on one of the help's buttons: the prompt then
   // goes once the press has ended, since the help laid out again without it
   // would move the button from under the pointer and the click would be lost.
+  // A context the sound device itself has put to rest while it stays
+  // paused is not held back: the device wakes it for the next clip.
   let pointerHeld = false;
+  function soundHeldBack() {
+    const rests = window.Module.lcdriveSoundRests;
+    return !!soundContext && soundContext.state === 'suspended' && !(rests && rests());
+  }
+
   function showSoundState() {
-    const waiting = !!soundContext && soundContext.state === 'suspended';
+    const waiting = soundHeldBack();
     if (soundPrompt.hidden === !waiting || (!waiting && pointerHeld)) return;
     soundPrompt.hidden = !waiting;
     layOut();
   }
 
   function resumeSound() {
-    if (soundContext && soundContext.state === 'suspended') soundContext.resume().then(showSoundState, showSoundState);
+    if (soundHeldBack()) soundContext.resume().then(showSoundState, showSoundState);
   }
 
   // Before any other listener of the page's: a browser that lets one
@@ -309,6 +316,7 @@
         context.addEventListener('statechange', showSoundState);
         showSoundState();
       },
+      lcdriveSoundRestChanged: showSoundState,
       // A game paused or plays on. It pauses by itself when the page is hidden
       // or loses the focus, and only the player resumes it: P, or a tap on
       // the sign.

@@ -17,7 +17,6 @@
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 #include "project_facts.h"
-#include "sound/clip_player.h"
 
 namespace {
 // Set when SDL reports a closed window or a quit signal. SDL may report it
@@ -40,12 +39,6 @@ const StartUpSetting start_up_settings[] = {
     // up for about two thirds of the CPU. Other drivers do not read it.
     {"LP_NUM_THREADS", "2"},
 };
-
-// The sound device's buffer: 1024 samples (23 ms) wake SDL's audio thread
-// 43 times a second where 128 would wake it 344 times. A clip the game starts
-// is first heard at the next buffer, up to 23 ms later than with 128 samples,
-// still within the tick (40 ms) that started it.
-constexpr uint16_t sound_buffer_samples = 1024;
 
 const char window_scaling_setting[] = "SDL12COMPAT_WINDOW_SCALING";
 // Set by the user before start-up: then the window's scale is theirs.
@@ -369,6 +362,11 @@ extern const PlatformTraits platform_traits = {
     // records_games: every game, kept as the last and the best game
     // beside the records; --replay and W watch one again.
     true,
+    // sound_buffer_samples: 1024 samples (23 ms) wake SDL's audio thread 43
+    // times a second where 128 would wake it 344 times. A clip the game
+    // starts is first heard at the next buffer, up to 23 ms later than with
+    // 128 samples, still within the tick (40 ms) that started it.
+    1024,
 };
 
 // As command-line programs answer: the first argument decides, and one that
@@ -387,9 +385,6 @@ int platform_answer_arguments(int argc, char **argv) {
 void platform_before_video() {
     window_scale_chosen_by_user = std::getenv(window_scaling_setting) != nullptr;
     for (const StartUpSetting &setting : start_up_settings) setenv(setting.name, setting.value, 0);
-    // The sound device opens after the video; its larger buffer is mixed as
-    // the player's 128-sample steps.
-    set_device_buffer_samples(sound_buffer_samples);
 }
 
 bool platform_before_video_mode() {

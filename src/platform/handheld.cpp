@@ -24,6 +24,7 @@ extern const PlatformTraits platform_traits = {
     false,  // ticks_never_pile_up: the handheld's timer pushes every tick, and a full queue loses ticks
     true,   // presents_every_frame: the LCD's frames, every one, as the device has always shown them
     false,  // records_games: the handheld records nothing and writes nothing
+    128,    // sound_buffer_samples: one step of the clip player, as the device has always played
 };
 
 // The launcher starts the game with no arguments, and any given are ignored.

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 constexpr int no_button = -1;
 
 // Presses that belong to the desktop and browser editions rather than to the
@@ -60,6 +62,12 @@ struct PlatformTraits {
     // replays can be watched (--replay, W on the title); false on the
     // handheld, which records nothing and writes nothing.
     bool records_games;
+    // program.cpp, before the sound device opens: the device buffer to ask
+    // for, in samples, mixed as the clip player's 128-sample steps when
+    // larger (set_device_buffer_samples). 128 on the handheld, whose device
+    // buffer is one step; larger where waking the sound thread less often is
+    // worth a clip's starting up to one buffer later.
+    uint16_t sound_buffer_samples;
 };
 // Defined by the binding (handheld.cpp, desktop.cpp, web.cpp).
 extern const PlatformTraits platform_traits;

@@ -219,6 +219,9 @@ extern const PlatformTraits platform_traits = {
     // records_games: every game, kept in the page's storage beside the
     // records.
     true,
+    // sound_buffer_samples: one step; the page's own blocks of 1024 samples
+    // are made of as many such buffers as they take (web_sdl/sdl_audio.cpp).
+    128,
 };
 
 // The page starts the game with no arguments.

@@ -28,6 +28,7 @@ constexpr Uint32 splash_duration_ms = 2000;
 // the device open and paused or, where the binding plays without sound,
 // without it; false after the start-up's two "ERROR:" lines.
 bool start_sound() {
+    set_device_buffer_samples(platform_traits.sound_buffer_samples);
     if (!platform_traits.plays_without_sound) {
         if (open_audio()) return true;
         std::puts("ERROR: Unable to initialize audio system.");

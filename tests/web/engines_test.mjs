@@ -14,6 +14,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { holdSoundBack, soundStarted } from './sound_tap.mjs';
 import { assertSharp, describeScreen, framesAfter, readPixels565, readScreen, screenWidth,
   waitForScreen } from './lcd_screen.mjs';
 
@@ -92,39 +93,31 @@ test(`the page on ${engineName}`, { timeout: 600_000 }, async (t) => {
         window.lcdriveTestResumes.push(window.event ? `${window.event.type} ${window.event.isTrusted}` : 'no event');
         return resume();
       };
-      return context.state === 'suspended';
+      // Not held back where the sound device has put its context to rest.
+      return context.state === 'suspended' && !window.Module.lcdriveSoundRests?.();
     });
     assert.equal(await page.visible('#sound-prompt'), held, 'the prompt shown exactly while the sound is held back');
     await page.press('Shift');  // no button of the game's
-    await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext.state === 'running', null, 5_000);
+    await page.waitFor('the sound started', soundStarted, null, 5_000);
     await page.waitForVisible('#sound-prompt', false, 2_000);
     const resumes = await page.evaluate(() => window.lcdriveTestResumes);
     if (held) assert.equal(resumes[0], 'keydown true', `resumed in: ${resumes.join(', ')}`);
     else t.diagnostic(`${engine.name} plays sound without a gesture here`);
   }));
 
-  // Where the engine has started the sound by itself, it is held back as a
-  // browser holds it (not waited for: WebKit never settles the suspending of
-  // a context not yet started), until the prompt shows.
-  const holdSoundBack = async (page) => {
-    await page.waitFor('the sound context', () => !!window.Module.lcdriveAudioContext, null, 5_000);
-    await page.evaluate(() => { window.Module.lcdriveAudioContext.suspend(); });
-    await page.waitForVisible('#sound-prompt', true, 3_000);
-  };
-
   await t.test('a first click on the help\'s mute button mutes, though it starts the sound too', () =>
     onTitle({}, async (page) => {
       await holdSoundBack(page);
       await page.clickOn('#mute');
       await page.waitFor('the click taken: muted', () => document.getElementById('mute').textContent === 'M: unmute');
-      await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext.state === 'running', null, 5_000);
+      await page.waitFor('the sound started', soundStarted, null, 5_000);
       await page.waitForVisible('#sound-prompt', false, 2_000);
     }));
 
   await t.test('F as the first key starts the sound too', () => onTitle({}, async (page) => {
     await holdSoundBack(page);
     await page.press('KeyF');
-    await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext.state === 'running', null, 5_000);
+    await page.waitFor('the sound started', soundStarted, null, 5_000);
   }));
 
   await t.test('the picture is sharp at device-pixel ratios 1, 2 and 3', async (t) => {

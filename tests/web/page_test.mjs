@@ -9,6 +9,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { engineName, launchEngine, newPageOrSkip, serveGameWith } from './browser.mjs';
+import { holdSoundBack } from './sound_tap.mjs';
 import { animationFramesAfter, assertSharp, readScreen, screenWidth, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 // CSS boxes of the page's parts that are shown, in the viewport's CSS pixels.
@@ -88,10 +89,8 @@ test(`the page around the game, on ${engineName}`, { timeout: 300_000 }, async (
             if (!page) return;
             try {
               // As where the browser holds the sound back until a key or a
-              // tap (Chromium mostly does here, not always). Not waited for:
-              // WebKit never settles the suspending of a context not yet started.
-              await page.evaluate(() => { window.Module.lcdriveAudioContext.suspend(); });
-              await page.waitForVisible('#sound-prompt', true, 3_000);
+              // tap (Chromium mostly does here, not always).
+              await holdSoundBack(page);
               const layout = await readLayout(page);
               const { viewport, canvas } = layout;
               assert.ok(inside(canvas, viewport), `the screen within the window: ${JSON.stringify(canvas)}`);

@@ -18,7 +18,7 @@ import { PNG } from 'pngjs';
 import { connectTestPad, engineName, launchEngine, pressTestPadButton, serveGameWith, setTestPad, sleep } from './browser.mjs';
 import { animationFramesAfter, describeScreen, digest64, readPixels565, readScreen, screenHeight, screenWidth, ticksAfter,
   waitForScreen } from './lcd_screen.mjs';
-import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
+import { resetTap, soundStarted, tapHeard, tapSound } from './sound_tap.mjs';
 
 const desktopSplash = process.env.LCDRIVE_DESKTOP_SPLASH;
 const screenshotDirectory = process.env.LCDRIVE_SCREENSHOT_DIR ?? 'screenshots';
@@ -137,11 +137,12 @@ test(`the browser edition plays, on ${engineName}`, { timeout: 300_000 }, async 
     });
 
     await t.test('the sound waits for a key where the browser holds it back', async () => {
-      const state = () => page.evaluate(() => window.Module.lcdriveAudioContext?.state);
+      const heldBack = () => page.evaluate(() => window.Module.lcdriveAudioContext?.state === 'suspended' &&
+        !window.Module.lcdriveSoundRests?.());
       const promptShown = () => page.visible('#sound-prompt');
-      assert.equal(await promptShown(), (await state()) === 'suspended');
+      assert.equal(await promptShown(), await heldBack());
       await page.press('Shift');  // no button of the game's
-      await page.waitFor('the sound running', () => window.Module.lcdriveAudioContext?.state === 'running', null, 5_000);
+      await page.waitFor('the sound started', soundStarted, null, 5_000);
       assert.equal(await promptShown(), false);
     });
 
@@ -181,6 +182,37 @@ test(`the browser edition plays, on ${engineName}`, { timeout: 300_000 }, async 
       await peakAfter('Equal');  // back to the loudest
       assert.equal(await peakAfter(null), 0, 'silence again once the tone has ended');
       await offTheGraph();
+    });
+
+    await t.test('while nothing plays the sound rests where the engine resumes it quickly, and wakes for the tone', async () => {
+      // The sound device times its context's first resume once it has rested
+      // it; an engine slower than a tick's fraction (Firefox reopens its
+      // output) is never rested again.
+      await page.waitFor('the first resume timed', () => window.Module.lcdriveSoundRestsQuickly !== undefined, null, 5_000);
+      const { quickly, resumeMs } = await page.evaluate(() => ({ quickly: window.Module.lcdriveSoundRestsQuickly,
+        resumeMs: window.Module.lcdriveSoundResumeMs }));
+      t.diagnostic(`the first resume took ${resumeMs.toFixed(1)} ms: ${quickly ? 'rests' : 'never rests'}`);
+      const context = () => page.evaluate(() => [window.Module.lcdriveAudioContext.state, window.Module.lcdriveSoundRests()]);
+      if (quickly) {
+        await page.waitFor('the sound at rest', () => window.Module.lcdriveAudioContext.state === 'suspended' &&
+          window.Module.lcdriveSoundRests(), null, 2_000);
+      } else {
+        await ticksAfter(page, 3);
+        assert.deepEqual(await context(), ['running', false], 'an engine slow to resume runs on');
+      }
+      assert.equal(await page.visible('#sound-prompt'), false, 'a rest is no sound held back');
+      // Woken by the clip, the tone sounds whole.
+      await resetTap(page);
+      await page.press('Equal');
+      await ticksAfter(page, 3);
+      const heard = await tapHeard(page);
+      const samples = heard.first < 0 ? 0 : heard.last - heard.first + 1;
+      assert.ok(heard.peak > 0.05, `the tone sounds after a rest: peak ${heard.peak}`);
+      if (engineName === 'chromium')
+        assert.ok(samples > 4224 - 128 && samples <= 4224, `the tone sounds 4224 samples after a rest: ${samples}`);
+      assert.equal(await page.visible('#sound-prompt'), false);
+      if (quickly)
+        await page.waitFor('the sound at rest again', () => window.Module.lcdriveAudioContext.state === 'suspended', null, 2_000);
     });
 
     let lastScore = '00000';

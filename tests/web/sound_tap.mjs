@@ -58,3 +58,36 @@ export async function tapSound(page) {
 // What the tap heard since the last reset: { peak, first, last, frame }.
 export const tapHeard = (page) => page.evaluate(() => window.lcdriveTestAsk());
 export const resetTap = (page) => page.evaluate(() => window.lcdriveTestTap.port.postMessage('reset'));
+
+// Whether the sound has started: running, or put to rest by the sound device
+// while it stays paused (sdl_audio.cpp), which only a running context is.
+export const soundStarted = () => window.Module.lcdriveAudioContext?.state === 'running' ||
+  !!window.Module.lcdriveSoundRests?.();
+
+// Holds the sound back as a browser holds a context the page has not started,
+// until the prompt shows (the suspending not waited for: WebKit never settles
+// it for a context not yet started). The sound device's first rest, which
+// resumes the context once to time it, is let settle first; a rest of its
+// own then counts as held back until the context runs again.
+export async function holdSoundBack(page) {
+  await page.waitFor('the sound device settled', () => {
+    const m = window.Module, context = m.lcdriveAudioContext;
+    if (!context) return false;
+    const rests = !!m.lcdriveSoundRests?.(), timed = m.lcdriveSoundRestsQuickly !== undefined;
+    if (context.state === 'suspended') return !rests || timed;
+    return m.lcdriveSoundRestsQuickly === false && !rests;
+  }, null, 5_000);
+  await page.evaluate(() => {
+    const m = window.Module, context = m.lcdriveAudioContext, rests = m.lcdriveSoundRests;
+    m.lcdriveSoundRests = () => false;
+    const startedAgain = () => {
+      if (context.state !== 'running') return;
+      m.lcdriveSoundRests = rests;
+      context.removeEventListener('statechange', startedAgain);
+    };
+    context.addEventListener('statechange', startedAgain);
+    context.suspend();
+    m.lcdriveSoundRestChanged();
+  });
+  await page.waitForVisible('#sound-prompt', true, 3_000);
+}

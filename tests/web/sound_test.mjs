@@ -9,7 +9,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { gameAddress, launchChromium, onlyOn, serveGame, sleep, watchForProblems } from './browser.mjs';
-import { resetTap, tapHeard, tapSound } from './sound_tap.mjs';
+import { resetTap, soundStarted, tapHeard, tapSound } from './sound_tap.mjs';
 
 const toneSamples = 33 * 128;  // the tone's 33 steps of 128 samples
 const blockFrames = 1024;  // what the page renders at a time
@@ -50,7 +50,7 @@ for (const kind of ['worklet', 'script processor']) {
       await page.goto(gameAddress(server));
       await page.waitForFunction(() => (window.Module?.lcdriveTicks ?? 0) > 2, null, { timeout: 20_000 });
       await page.keyboard.press('Shift');  // the gesture that lets the sound start
-      await page.waitForFunction(() => window.Module.lcdriveAudioContext?.state === 'running', null, { timeout: 5_000 });
+      await page.waitForFunction(soundStarted, null, { timeout: 5_000 });
       await tapSound(page);
       assert.equal(await page.evaluate(() => window.Module.lcdriveAudioNodeKind), kind);
 

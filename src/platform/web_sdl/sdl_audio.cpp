@@ -22,6 +22,14 @@
 // The node leaves the graph only once two blocks in a row were silent and
 // paused: one block plays while the next is made, so the last block that
 // sounded has been played by then.
+// Off the graph, a context still runs its rendering (Chromium on a thread of
+// its own, where it has a worklet), so once the device has stayed paused a
+// little longer the context itself rests (is suspended) until the device is
+// unpaused. That is only worth it where resuming is quick: the first rest is
+// followed at once by a timed resume, while nothing plays, and an engine that
+// took longer than a few milliseconds (Firefox reopens its output) is never
+// rested again. The page's prompt for sound held back by the browser does not
+// count a rest (Module.lcdriveSoundRests).
 //
 // Making the browser's sound context takes the page's one thread for a
 // tenth of a second or more, so the device makes it only once the first frame
@@ -74,7 +82,53 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
                 Module.lcdriveAudioNode = node;
                 Module.lcdriveAudioNodeKind = kind;
                 Module.lcdriveAudioNodeOnGraph = false;
-                if (!Module._lcdrive_sound_paused()) Module.lcdriveSoundUnpaused();
+                if (!Module._lcdrive_sound_paused()) Module.lcdriveSoundUnpaused(); else restSoon();
+            };
+            // The context's rest: 'awake', 'resting' (suspended by the device,
+            // or having its first resume timed) or 'waking' (resuming for a
+            // clip). restsQuickly is unknown until the first rest is timed.
+            const restAfterStillMs = 100, quickResumeMs = 25;
+            let rest = 'awake', restsQuickly = null, restTimer = null, closed = false;
+            Module.lcdriveSoundRests = () => rest != 'awake';
+            const awake = () => {
+                rest = 'awake';
+                if (Module.lcdriveSoundRestChanged) Module.lcdriveSoundRestChanged();
+            };
+            const timeFirstResume = () => {
+                const asked = performance.now();
+                context.resume().then(() => {
+                    // Both for the page's tests.
+                    Module.lcdriveSoundResumeMs = performance.now() - asked;
+                    restsQuickly = Module.lcdriveSoundRestsQuickly = Module.lcdriveSoundResumeMs <= quickResumeMs;
+                    if (rest != 'resting') return;
+                    if (restsQuickly) context.suspend(); else awake();
+                }, awake);
+            };
+            const restIfStill = () => {
+                restTimer = null;
+                if (closed || Module.lcdriveAudioNodeOnGraph || restsQuickly === false || rest != 'awake' ||
+                    context.state != 'running') return;
+                rest = 'resting';
+                context.suspend().then(() => {
+                    if (rest == 'resting' && restsQuickly === null) timeFirstResume();
+                }, awake);
+            };
+            const restSoon = () => {
+                if (restTimer === null && rest == 'awake') restTimer = setTimeout(restIfStill, restAfterStillMs);
+            };
+            // Running with nothing to play: the gesture that let the sound
+            // start, on the title before any clip.
+            context.addEventListener('statechange', () => {
+                if (context.state == 'running' && Module.lcdriveAudioNode && !Module.lcdriveAudioNodeOnGraph) restSoon();
+            });
+            const wake = () => {
+                if (restTimer !== null) clearTimeout(restTimer);
+                restTimer = null;
+                if (rest != 'resting') return;
+                rest = 'waking';
+                context.resume().then(() => {
+                    if (rest == 'waking') awake();
+                }, awake);
             };
             // After each block is made: two silent ones in a row while paused,
             // and the node leaves the graph. True while it stays on.
@@ -85,15 +139,24 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
                 if (silentBlocks < 2 || !Module.lcdriveAudioNodeOnGraph) return Module.lcdriveAudioNodeOnGraph;
                 node.disconnect(context.destination);
                 Module.lcdriveAudioNodeOnGraph = false;
+                restSoon();
                 return false;
             };
             const onGraph = (node, started) => {
                 Module.lcdriveSoundUnpaused = () => {
                     silentBlocks = 0;
+                    wake();
                     if (Module.lcdriveAudioNodeOnGraph) return;
                     node.connect(context.destination);
                     Module.lcdriveAudioNodeOnGraph = true;
                     if (started) started();
+                };
+                // No rest begins once the device is closed; one resting then
+                // stays so, as nothing more is heard.
+                Module.lcdriveSoundClosed = () => {
+                    closed = true;
+                    if (restTimer !== null) clearTimeout(restTimer);
+                    restTimer = null;
                 };
             };
             const renderBlock = () => {
@@ -184,6 +247,7 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
 EM_JS(void, close_browser_sound, (), {
     Module.lcdriveSoundWanted = null;
     Module.lcdriveSoundUnpaused = null;
+    if (Module.lcdriveSoundClosed) Module.lcdriveSoundClosed();
     const node = Module.lcdriveAudioNode;
     if (!node) return;
     if (node.port) node.port.onmessage = null;
