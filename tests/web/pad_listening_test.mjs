@@ -12,10 +12,8 @@ import { connectTestPad, engineName, launchEngine, padListenerLive, pressTestPad
   watchPadListeners } from './browser.mjs';
 import { readScreen, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
-// The game's listening windows in a running game (sdl_events.cpp), and how
-// far the page's timers may stray from them in a test browser.
-const windowMs = 250;
-const periodMs = 1_000;
+// How far the page's timers may stray from its listening windows in a test
+// browser.
 const slackMs = 150;
 
 const listening = (page) => page.evaluate(() => window.lcdriveTestPadListening);
@@ -40,6 +38,10 @@ test(`the page listens for a gamepad only as much as it must, on ${engineName}`,
     const page = await engine.newPage({ width: 1000, height: 800 });
     await page.goto(served.address);
     await waitForScreen(page, 'the title', (s) => s.frames > 1 && s.creditBanner, 30_000);
+    // The game's listening windows in a running game (sdl_events.cpp).
+    const { windowMs, periodMs } = await page.evaluate(() =>
+      ({ windowMs: window.Module.lcdrivePads.windowMs, periodMs: window.Module.lcdrivePads.periodMs }));
+    assert.ok(windowMs > 0 && windowMs * 2 <= periodMs, `windows of ${windowMs} ms every ${periodMs} ms`);
 
     await t.test('with no pad seen, a running game listens in short windows only', async () => {
       assert.ok((await listening(page)).live > 0, 'the title listens for a pad all the time');
