@@ -9,6 +9,10 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "LCDRIVE_PLATFORM=web is built with emscripten: emcmake cmake -DLCDRIVE_PLATFORM=web ...")
 endif()
 
+# Every file is compiled for size too, as the link optimises for it: the
+# game's own code is a fraction of a per cent of what the page spends.
+add_compile_options(-Oz)
+
 # emscripten's SDL 1 needs no library of its own; its headers are emcc's.
 add_library(PkgConfig::SDL INTERFACE IMPORTED)
 target_compile_options(PkgConfig::SDL INTERFACE -sUSE_SDL=1)
