@@ -25,10 +25,10 @@
 // Off the graph, a context still runs its rendering (Chromium on a thread of
 // its own, where it has a worklet), so once the device has stayed paused a
 // little longer the context itself rests (is suspended) until the device is
-// unpaused. That is only worth it where resuming is quick: the first rest is
-// followed at once by a timed resume, while nothing plays, and an engine that
-// took longer than a few milliseconds (Firefox reopens its output) is never
-// rested again. The page's prompt for sound held back by the browser does not
+// unpaused. That is only worth it where resuming is quick: the first rest,
+// after a second of stillness, is followed at once by a timed resume, while
+// nothing plays, and an engine that took longer than a few milliseconds
+// (Firefox reopens its output) is never rested again. The page's prompt for sound held back by the browser does not
 // count a rest (Module.lcdriveSoundRests).
 //
 // Making the browser's sound context takes the page's one thread for a
@@ -87,7 +87,10 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
             // The context's rest: 'awake', 'resting' (suspended by the device,
             // or having its first resume timed) or 'waking' (resuming for a
             // clip). restsQuickly is unknown until the first rest is timed.
-            const restAfterStillMs = 100, quickResumeMs = 25;
+            // The first rest waits for a longer stillness (the title, a pause,
+            // rarely a game's gap), as a slow engine's timed resume holds back
+            // any clip that comes meanwhile.
+            const restAfterStillMs = 100, firstRestAfterStillMs = 1000, quickResumeMs = 25;
             let rest = 'awake', restsQuickly = null, restTimer = null, closed = false;
             Module.lcdriveSoundRests = () => rest != 'awake';
             const awake = () => {
@@ -114,7 +117,8 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
                 }, awake);
             };
             const restSoon = () => {
-                if (restTimer === null && rest == 'awake') restTimer = setTimeout(restIfStill, restAfterStillMs);
+                if (restTimer !== null || rest != 'awake') return;
+                restTimer = setTimeout(restIfStill, restsQuickly === null ? firstRestAfterStillMs : restAfterStillMs);
             };
             // Running with nothing to play: the gesture that let the sound
             // start, on the title before any clip.
