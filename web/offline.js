@@ -41,7 +41,9 @@
   }
 
   function keepThisBuild() {
-    for (const name of ['keydown', 'pointerdown', 'touchstart', 'gamepadconnected'])
+    // A pad is told of by the game's own event: a gamepad listener here
+    // would keep the browser's gamepad polling running.
+    for (const name of ['keydown', 'pointerdown', 'touchstart', 'lcdrivepadchange'])
       window.addEventListener(name, () => { touched = true; }, true);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (takingOver) location.reload();

@@ -429,16 +429,16 @@
   // ---- The pad's hint
 
   // The help names the pad's buttons only while a pad is connected. Browsers
-  // tell of a pad only once one of its buttons has been pressed.
+  // tell of a pad only once one of its buttons has been pressed. The game
+  // alone listens for pads (a listener of the page's would keep the
+  // browser's gamepad polling running), and tells of a pad's coming and going.
   function showPadHintWhileAPadIsConnected() {
-    const showPadHint = () => {
-      const connected = navigator.getGamepads ? [...navigator.getGamepads()].some((pad) => pad && pad.connected) : false;
+    window.addEventListener('lcdrivepadchange', (event) => {
+      const connected = !!event.detail.connected;
       if (padHint.hidden === !connected) return;
       padHint.hidden = !connected;
       layOut();
-    };
-    window.addEventListener('gamepadconnected', showPadHint);
-    window.addEventListener('gamepaddisconnected', showPadHint);
+    });
   }
 
   // ---- Tap zones

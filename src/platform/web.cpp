@@ -11,6 +11,7 @@
 #include "platform/keyboard_and_pad.h"
 #include "platform/platform.h"
 #include "platform/web_sdl/browser_wait.h"
+#include "platform/web_sdl/pad_listening.h"
 #include "shell/replays.h"
 #include "shell/screen_updates.h"
 
@@ -55,6 +56,21 @@ const PadBinding pad_bindings[] = {
 constexpr int screen_width_pixels = 320;
 constexpr int left_third_end = screen_width_pixels / 3;
 constexpr int right_third_start = screen_width_pixels - left_third_end;
+
+// Where the player is out of a running game: the title, a paused game, the
+// keys card. There a player picks up a pad and presses to start or go on, so
+// the page listens for one all the time; in a running game only now and then
+// until one has been seen (pad_listening.h).
+struct OutOfAGame {
+    bool on_title;
+    bool paused;
+    bool keys_card;
+};
+OutOfAGame out_of_a_game = {true, false, false};
+
+void listen_for_pads_as_the_game_stands() {
+    listen_for_pads_all_the_time(out_of_a_game.on_title || out_of_a_game.paused || out_of_a_game.keys_card);
+}
 
 // The page's own presses (a tap on its pause sign, a click on its mute
 // button) come as SDL user events of this type, the press in their code; the
@@ -244,6 +260,8 @@ bool platform_quit_requested() { return false; }
 
 // The page shows its pause sign over the screen, never in the game's frame.
 void platform_show_paused(bool paused) {
+    out_of_a_game.paused = paused;
+    listen_for_pads_as_the_game_stands();
     EM_ASM(
         {
             if (Module.lcdrivePaused) Module.lcdrivePaused(!!$0);
@@ -265,6 +283,8 @@ void platform_show_watching(bool watching) {
 
 // The page's pause sign stands aside while the card shows.
 void platform_show_keys_card(bool shown) {
+    out_of_a_game.keys_card = shown;
+    listen_for_pads_as_the_game_stands();
     EM_ASM(
         {
             if (Module.lcdriveKeysCard) Module.lcdriveKeysCard(!!$0);
@@ -274,6 +294,8 @@ void platform_show_keys_card(bool shown) {
 
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
+    out_of_a_game.on_title = on_title;
+    listen_for_pads_as_the_game_stands();
     EM_ASM(
         {
             if (Module.lcdriveTitleScreen) Module.lcdriveTitleScreen(!!$0);

@@ -91,6 +91,46 @@ export const connectTestPad = (page) => page.evaluate(() => {
   window.dispatchEvent(new Event('gamepadconnected'));
 });
 
+// A script for serveGameWith: counts the page's live 'gamepadconnected' and
+// 'gamepaddisconnected' listeners on window, and logs each one added or
+// removed (window.lcdriveTestPadListening: live, and log of { at, type,
+// added, from }, at in ms of the page's clock, from the script file that
+// added it, from its stack).
+export function watchPadListeners() {
+  const watched = ['gamepadconnected', 'gamepaddisconnected'];
+  const listening = { live: 0, log: [] };
+  window.lcdriveTestPadListening = listening;
+  const keys = new Map();  // type -> Set of listeners live
+  for (const type of watched) keys.set(type, new Set());
+  const scriptOf = () => {
+    const files = (new Error().stack ?? '').match(/[\w.-]+\.js(?=:\d)/g) ?? [];
+    return files[0] ?? 'unknown';
+  };
+  const add = EventTarget.prototype.addEventListener, remove = EventTarget.prototype.removeEventListener;
+  window.addEventListener = function (type, listener, options) {
+    const live = keys.get(type);
+    if (live && listener && !live.has(listener)) {
+      live.add(listener);
+      listening.live += 1;
+      listening.log.push({ at: performance.now(), type, added: true, from: scriptOf() });
+    }
+    return add.call(this, type, listener, options);
+  };
+  window.removeEventListener = function (type, listener, options) {
+    const live = keys.get(type);
+    if (live && live.delete(listener)) {
+      listening.live -= 1;
+      listening.log.push({ at: performance.now(), type, added: false, from: scriptOf() });
+    }
+    return remove.call(this, type, listener, options);
+  };
+}
+
+// Waits until the page has a gamepad listener (watchPadListeners counts
+// them), where a test pad's press is heard.
+export const padListenerLive = (page, ms = 2_000) =>
+  page.waitFor('a gamepad listener on the page', () => window.lcdriveTestPadListening.live > 0, null, ms);
+
 // Changes the test pad (a script run in the page) and waits until the game
 // has read it twice since, so that it has seen the change.
 export async function setTestPad(page, change) {

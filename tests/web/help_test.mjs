@@ -9,7 +9,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { connectTestPad, DriverCannot, engineName, launchEngine, serveGameWith } from './browser.mjs';
+import { connectTestPad, DriverCannot, engineName, launchEngine, padListenerLive, serveGameWith, watchPadListeners }
+  from './browser.mjs';
 import { readPixels565, ticksAfter, waitForScreen } from './lcd_screen.mjs';
 
 const desktop = { width: 1000, height: 800 };
@@ -27,7 +28,7 @@ function pixelsDiffering(a, b) {
 }
 
 test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_000 }, async (t) => {
-  const served = await serveGameWith();
+  const served = await serveGameWith(watchPadListeners);
   const engine = await launchEngine();
   // A new page on the title, past the splash; its errors must stay none.
   const openTitle = async (options) => {
@@ -177,6 +178,9 @@ test(`the page names its keys and its taps, on ${engineName}`, { timeout: 180_00
         const inAGame = await help();
         assert.equal(inAGame.text.split('F1 or H').length - 1, 1, `the help in a game: ${inAGame.text}`);
         assert.equal(inAGame.lines, 1, `the help in a game: ${inAGame.text}`);
+        // In a game with no pad seen yet the page listens now and then: the
+        // pad's press is heard in one of its listening windows.
+        await padListenerLive(page);
         await connectTestPad(page);
         await page.waitFor('the pad named in the help', () => document.getElementById('help').innerText.includes('Pad:'),
           null, 1_000);

@@ -9,10 +9,15 @@
 // tell no pad's presses, so once a pad has been connected the wait also
 // wakes every 10 ms to read it, as SDL 1.2 on the desktop looks every 10 ms;
 // until then it reads no pad and sleeps on. Nothing spins.
+//
+// This layer alone listens for pads (see pad_listening.h), and tells the page
+// of a pad's coming and going with an event of its own on window,
+// 'lcdrivepadchange', whose detail.connected says whether a pad is there.
 #include <SDL.h>
 #include <emscripten.h>
 
 #include "platform/web_sdl/browser_wait.h"
+#include "platform/web_sdl/pad_listening.h"
 
 // The handle SDL_JoystickOpen gives; the game never looks at it.
 struct _SDL_Joystick {
@@ -85,12 +90,16 @@ EM_JS(void, end_sleep, (), {
 });
 // clang-format on
 
+// In a running game with no pad seen yet, the page listens for one in a
+// window of this long out of every period: a pad whose button is pressed
+// then is found within about a period, and the browser's polling (which runs
+// while the page listens) runs a quarter of the time.
+constexpr int pad_window_ms = 250;
+constexpr int pad_window_period_ms = 1000;
+
 // Keys, taps, the focus and the page's visibility wake the wait too. These
 // listeners are added after SDL's own (SDL_Init and SDL_SetVideoMode add
-// those), so SDL has queued the event by the time the wait wakes. A pad
-// counts as connected from the browser's first word of one (a press reveals
-// it), or when one was already there, and is read from then on: a pad
-// unplugged reads as all released.
+// those), so SDL has queued the event by the time the wait wakes.
 // clang-format off
 EM_JS(void, install_wakers, (), {
     const wake = () => {
@@ -100,13 +109,82 @@ EM_JS(void, install_wakers, (), {
     for (const name of ['focus', 'blur']) window.addEventListener(name, wake);
     for (const name of ['mousedown', 'mouseup', 'touchstart', 'touchend'])
         Module.canvas.addEventListener(name, wake, true);
-    const anyPad = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : [])
-        .some((pad) => pad && pad.connected);
-    Module.lcdrivePadConnected = anyPad();
-    window.addEventListener('gamepadconnected', () => {
-        Module.lcdrivePadConnected = true;
-        wake();
-    });
+});
+// clang-format on
+
+// The page's listening for pads, made on first use. A pad counts as seen from
+// the browser's first word of one (a press reveals it), or when a look finds
+// one there; it is read from then on, and a pad unplugged reads as all
+// released. Listening means the 'gamepadconnected' and 'gamepaddisconnected'
+// listeners are on window; a look is one navigator.getGamepads(), made only
+// while they are (a look alone would start the browser's polling for good,
+// and removing the listeners stops it).
+// clang-format off
+EM_JS(void, set_pad_listening, (int all_the_time, int window_ms, int period_ms), {
+    let pads = Module.lcdrivePads;
+    if (!pads) {
+        const anyPad = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : [])
+            .some((pad) => pad && pad.connected);
+        const tell = (connected) =>
+            window.dispatchEvent(new CustomEvent('lcdrivepadchange', { detail: { connected } }));
+        pads = Module.lcdrivePads = {
+            allTheTime: true, listening: false, timer: null,
+            seen() {
+                if (Module.lcdrivePadConnected) return;
+                Module.lcdrivePadConnected = true;
+                pads.apply();
+                if (Module.lcdriveEndSleep) Module.lcdriveEndSleep();
+            },
+            connected() {
+                pads.seen();
+                tell(true);
+            },
+            disconnected() { tell(anyPad()); },
+            look() {
+                if (!anyPad()) return;
+                pads.seen();
+                tell(true);
+            },
+            listen(on) {
+                if (pads.listening === on) return;
+                pads.listening = on;
+                const change = on ? 'addEventListener' : 'removeEventListener';
+                window[change]('gamepadconnected', pads.connected);
+                window[change]('gamepaddisconnected', pads.disconnected);
+            },
+            // Listens now, and looks; in a running game stops again after
+            // the window and listens again a period after it began.
+            openWindow() {
+                pads.listen(true);
+                pads.look();
+                if (pads.windowed()) pads.timer = setTimeout(pads.closeWindow, pads.windowMs);
+            },
+            closeWindow() {
+                pads.listen(false);
+                pads.timer = setTimeout(pads.openWindow, pads.periodMs - pads.windowMs);
+            },
+            windowed() { return !pads.allTheTime && !Module.lcdrivePadConnected; },
+            apply() {
+                if (pads.timer !== null) clearTimeout(pads.timer);
+                pads.timer = null;
+                if (pads.windowed()) pads.closeWindow();
+                else pads.listen(true);
+            },
+        };
+        Module.lcdrivePadConnected = false;
+        pads.listen(true);
+        pads.look();
+    }
+    pads.windowMs = window_ms;
+    pads.periodMs = period_ms;
+    pads.allTheTime = !!all_the_time;
+    pads.apply();
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, pad_listening_made, (), {
+    return Module.lcdrivePads ? 1 : 0;
 });
 // clang-format on
 
@@ -115,6 +193,11 @@ EM_JS(int, pad_connected, (), {
     return Module.lcdrivePadConnected ? 1 : 0;
 });
 // clang-format on
+
+// Listening all the time where the binding has not said otherwise yet.
+void start_listening_for_pads() {
+    if (pad_listening_made() == 0) set_pad_listening(1, pad_window_ms, pad_window_period_ms);
+}
 
 void push(SDL_Event &event) { SDL_PushEvent(&event); }
 
@@ -150,12 +233,17 @@ void read_pad() {
 
 void wake_event_wait() { end_sleep(); }
 
+void listen_for_pads_all_the_time(bool all_the_time) {
+    set_pad_listening(all_the_time ? 1 : 0, pad_window_ms, pad_window_period_ms);
+}
+
 // Returns 1 with the next event; never fails. With a null event it only waits
 // until one is queued and leaves it there.
 int SDL_WaitEvent(SDL_Event *event) {
     if (!wakers_installed) {
         install_wakers();
         wakers_installed = true;
+        start_listening_for_pads();
     }
     for (;;) {
         const bool reading_pad = pad_connected() != 0;
