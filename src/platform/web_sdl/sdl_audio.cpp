@@ -28,8 +28,9 @@
 // unpaused. That is only worth it where resuming is quick: the first rest,
 // after a second of stillness, is followed at once by a timed resume, while
 // nothing plays, and an engine that took longer than a few milliseconds
-// (Firefox reopens its output) is never rested again. The page's prompt for sound held back by the browser does not
-// count a rest (Module.lcdriveSoundRests).
+// (Firefox reopens its output) is never rested again. The page's prompt for
+// sound held back by the browser does not count a rest
+// (Module.lcdriveSoundRests).
 //
 // Making the browser's sound context takes the page's one thread for a
 // tenth of a second or more, so the device makes it only once the first frame
