@@ -255,6 +255,16 @@ int platform_button_down(const SDL_Event &event) {
     }
 }
 
+// Calls the page's hook Module[hook] with `shown`, where the page has one.
+// clang-format off
+EM_JS(void, call_page_hook, (const char *hook, int shown), {
+    const call = Module[UTF8ToString(hook)];
+    if (call) call(!!shown);
+});
+// clang-format on
+
+static void tell_page(const char *hook, bool shown) { call_page_hook(hook, shown ? 1 : 0); }
+
 // Closing the page ends everything at once; nothing asks the game to quit.
 bool platform_quit_requested() { return false; }
 
@@ -262,45 +272,27 @@ bool platform_quit_requested() { return false; }
 void platform_show_paused(bool paused) {
     out_of_a_game.paused = paused;
     listen_for_pads_as_the_game_stands();
-    EM_ASM(
-        {
-            if (Module.lcdrivePaused) Module.lcdrivePaused(!!$0);
-        },
-        paused ? 1 : 0);
+    tell_page("lcdrivePaused", paused);
 }
 
 // The whole card, W included: the page watches the best game kept too.
 KeysCard platform_keys_card() { return keys_card_of(keys_card); }
 
 // The page says under the screen that the best game is being watched.
-void platform_show_watching(bool watching) {
-    EM_ASM(
-        {
-            if (Module.lcdriveWatching) Module.lcdriveWatching(!!$0);
-        },
-        watching ? 1 : 0);
-}
+void platform_show_watching(bool watching) { tell_page("lcdriveWatching", watching); }
 
 // The page's pause sign stands aside while the card shows.
 void platform_show_keys_card(bool shown) {
     out_of_a_game.keys_card = shown;
     listen_for_pads_as_the_game_stands();
-    EM_ASM(
-        {
-            if (Module.lcdriveKeysCard) Module.lcdriveKeysCard(!!$0);
-        },
-        shown ? 1 : 0);
+    tell_page("lcdriveKeysCard", shown);
 }
 
 // The page says under the screen, on the first title screen, how to see the keys.
 void platform_show_title_screen(bool on_title) {
     out_of_a_game.on_title = on_title;
     listen_for_pads_as_the_game_stands();
-    EM_ASM(
-        {
-            if (Module.lcdriveTitleScreen) Module.lcdriveTitleScreen(!!$0);
-        },
-        on_title ? 1 : 0);
+    tell_page("lcdriveTitleScreen", on_title);
 }
 
 // For the page and its tests: every frame the game composed, shown or not,

@@ -126,9 +126,12 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
             context.addEventListener('statechange', () => {
                 if (context.state == 'running' && Module.lcdriveAudioNode && !Module.lcdriveAudioNodeOnGraph) restSoon();
             });
-            const wake = () => {
+            const cancelRest = () => {
                 if (restTimer !== null) clearTimeout(restTimer);
                 restTimer = null;
+            };
+            const wake = () => {
+                cancelRest();
                 if (rest != 'resting') return;
                 rest = 'waking';
                 context.resume().then(() => {
@@ -160,8 +163,7 @@ EM_JS(int, open_browser_sound, (int sample_rate, int block_frames), {
                 // stays so, as nothing more is heard.
                 Module.lcdriveSoundClosed = () => {
                     closed = true;
-                    if (restTimer !== null) clearTimeout(restTimer);
-                    restTimer = null;
+                    cancelRest();
                 };
             };
             const renderBlock = () => {

@@ -141,9 +141,7 @@ EM_JS(void, set_pad_listening, (int all_the_time, int window_ms, int period_ms),
             },
             disconnected() { tell(anyPad()); },
             look() {
-                if (!anyPad()) return;
-                pads.seen();
-                tell(true);
+                if (anyPad()) pads.connected();
             },
             listen(on) {
                 if (pads.listening === on) return;
