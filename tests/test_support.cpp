@@ -26,6 +26,18 @@ constexpr char ubsan_options[] = "print_stacktrace=1:halt_on_error=1";
 constexpr char tsan_options[] =
     "halt_on_error=1:second_deadlock_stack=1:suppressions=" LCDRIVE_SOURCE_DIR "/tests/tsan.supp";
 
+// How many times as long the scripts that drive the real program in an X
+// window wait on it (tests/xvfb_support.sh): a sanitizer slows the program
+// down, ThreadSanitizer most, and a busy machine more so. The sanitizer
+// builds are g++'s, which names the sanitizer in these macros.
+#if defined(__SANITIZE_THREAD__)
+constexpr char time_scale[] = "4";
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr char time_scale[] = "2";
+#else
+constexpr char time_scale[] = "1";
+#endif
+
 // A folder of the test program's own for what the desktop keeps between
 // runs, so that no test reads or writes the user's own best score, and no
 // earlier run's volume is heard; removed when the program ends. A program
@@ -51,6 +63,7 @@ const bool headless_settings_made = [] {
     setenv("LSAN_OPTIONS", lsan_options, 0);
     setenv("UBSAN_OPTIONS", ubsan_options, 0);
     setenv("TSAN_OPTIONS", tsan_options, 0);
+    setenv("LCDRIVE_TEST_TIME_SCALE", time_scale, 0);
     return true;
 }();
 }  // namespace

@@ -2,8 +2,9 @@
 # The real desktop program when its X display goes: in a game and in a paused
 # game, the X server is killed, or the program's connection is killed from
 # outside (xdotool windowkill, as xkill does). Each time the program must be
-# gone within 2 s, with a status other than 0 and one line on stderr saying
-# that the display was lost; it must never be left running.
+# gone within 2 s (longer under a sanitizer, by xvfb_support.sh's time
+# scale), with a status other than 0 and one line on stderr saying that the
+# display was lost; it must never be left running.
 #
 # Usage: xvfb_display_lost.sh PROGRAM
 # Exit status: 0 passed, 1 failed (the reason on stderr), 77 tools missing.

@@ -29,8 +29,6 @@ before_failing() {
 }
 
 read_the_road
-# The paused sign on the 320x240 screen (src/shell/screen_overlays.cpp).
-sign_area="62 19 18 60"
 
 screen_width=1600
 screen_height=900
@@ -86,10 +84,12 @@ await_title_without 'F1: keys' "a game started by Enter"
 key p
 await_title '^lcdrive \(paused\)( |$)' "P pausing the game"
 [ "$(geometry)" = "${window_width}x${window_height}" ] || fail "the window is $(geometry) before full screen"
-window_shot "$work/window.png"
-cp "$work/window.png" "$out_dir/paused-window.png"
+# The title says paused as the game pauses; the sign comes with the frame
+# drawn after it, which a busy machine may show a little later.
 # shellcheck disable=SC2086
-area_lit "$work/window.png" $sign_area || fail "the paused game shows no sign in the window"
+await_picture window_shot "$work/window.png" area_lit "$work/window.png" $sign_area ||
+  fail "the paused game shows no sign in the window"
+cp "$work/window.png" "$out_dir/paused-window.png"
 
 # Shown again, the window has lost its picture; the program draws it again.
 xdotool windowunmap --sync "$window"

@@ -14,6 +14,12 @@ for tool in Xvfb "$@"; do
   fi
 done
 
+# The waits below are sized for a plain build. Under a sanitizer the program
+# runs slower, under ThreadSanitizer most of all, and the test programs say
+# how much slower (tests/test_support.cpp): each wait on the program is that
+# many times as long.
+time_scale=${LCDRIVE_TEST_TIME_SCALE:-1}
+
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
 xvfb_pid=
@@ -94,14 +100,15 @@ start_as_a_user() {
 # WHEN says in the failure which run it was.
 window=
 find_window() {
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^lcdrive( |$)' | head -n 1)
-  [ -n "$window" ] || fail "no window named lcdrive within 20 s${1:+ ($1)}"
+  local limit=$((20 * time_scale))
+  window=$(timeout "$limit" xdotool search --sync --onlyvisible --name '^lcdrive( |$)' | head -n 1)
+  [ -n "$window" ] || fail "no window named lcdrive within $limit s${1:+ ($1)}"
 }
 
 # The tests wait on what the program shows, never for a fixed time:
 
 # await_title PATTERN WHAT: the window's title matches PATTERN (grep -E)
-# within 10 s; else the test fails, naming WHAT and the title there was.
+# within 10 s (each wait here times time_scale); else the test fails, naming WHAT and the title there was.
 # await_title_without PATTERN WHAT: the title no longer matches PATTERN.
 title=
 title_matches() {
@@ -109,18 +116,18 @@ title_matches() {
   grep -Eq -- "$1" <<<"$title"
 }
 await_title() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * time_scale))); do
     title_matches "$1" && return
     sleep 0.1
   done
-  fail "$2: no window title matching '$1' within 10 s; the title is '$title'"
+  fail "$2: no window title matching '$1' within $((10 * time_scale)) s; the title is '$title'"
 }
 await_title_without() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * time_scale))); do
     title_matches "$1" || return
     sleep 0.1
   done
-  fail "$2: the window's title still matches '$1' after 10 s: '$title'"
+  fail "$2: the window's title still matches '$1' after $((10 * time_scale)) s: '$title'"
 }
 
 # await_picture SHOOT FILE CHECK...: SHOOT FILE (takes a screenshot into it)
@@ -129,7 +136,7 @@ await_title_without() {
 # saying what the picture lacks.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 await_picture() {
-  local shoot=$1 file=$2 deadline=$(($(now_ms) + 5000))
+  local shoot=$1 file=$2 deadline=$(($(now_ms) + 5000 * time_scale))
   shift 2
   while :; do
     "$shoot" "$file" && "$@" && return 0
@@ -145,8 +152,9 @@ pictures_alike() { [ "$(pixels_differing "$1" "$2")" = 0 ]; }
 # (here, not in a subshell: only this shell can wait for its child).
 exit_status=
 wait_for_exit() {
-  exit_status="still running after $1 s"
-  for _ in $(seq $(($1 * 10))); do
+  local limit=$(($1 * time_scale))
+  exit_status="still running after $limit s"
+  for _ in $(seq $((limit * 10))); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
       exit_status=$?
@@ -163,7 +171,7 @@ wait_for_exit() {
 # With the caller's key function where it has one (to give the window the
 # focus first).
 quit_with_q() {
-  local deadline=$(($(now_ms) + 10000))
+  local deadline=$(($(now_ms) + 10000 * time_scale))
   while kill -0 "$program_pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do
     if declare -F key >/dev/null; then key q; else xdotool key q; fi
     sleep 0.2
@@ -178,9 +186,11 @@ window_height=$((240 * scale))
 
 # Where things are on the 320x240 screen (src/display/layout.cpp): the car's
 # lane places 1 to 3, 50x30 pictures at x = 3 + 66 * place, y = 208, where
-# nothing else is ever drawn; the PUSH START banner, 128x16 at 96, 25.
+# nothing else is ever drawn; the PUSH START banner, 128x16 at 96, 25; the
+# paused sign, 62x19 at 18, 60 (src/shell/screen_overlays.cpp).
 car_area() { echo "50 30 $((3 + 66 * $1)) 208"; }
 banner_area="128 16 96 25"
+sign_area="62 19 18 60"
 
 # The bare road as large as in the window, in road.png, to tell what is lit.
 read_the_road() {

@@ -74,7 +74,12 @@ key Return
 await_title_without 'F1: keys' "a game started by Enter"
 key p
 await_title '^lcdrive \(paused\)' "P pausing the game"
-window_shot "$work/paused.png"
+# The title says paused as the game pauses; the sign comes with the frame
+# drawn after it, which a busy machine may show a little later.
+read_the_road
+# shellcheck disable=SC2086
+await_picture window_shot "$work/paused.png" area_lit "$work/paused.png" $sign_area ||
+  fail "the paused game shows no sign"
 # F11 changes nothing that can be seen: M, which the window's title shows and
 # which keeps the picture as it is, follows it, and once the title has
 # changed, F11 has been handled.
